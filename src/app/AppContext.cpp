@@ -1,0 +1,8 @@
+#include "app/AppContext.h"
+
+QString gParentFolder;
+QString gUserName;
+QString gLogFileName;
+QString gLogFilePath;
+int gLogSeq = 0;
+sqlite3* gDbHandle = nullptr;

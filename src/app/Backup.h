@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+// Daily copy of the database and pruning of old backups and logs.
+bool BackupDbFile(const QString& pRoot, const QString& pDbFolder, const QString& pDbFile, const QString& pBackupFolder,
+                  int pKeep, QString& oMsg);
+bool HasFileOfDay(const QString& pFolder, const QString& pStamp);
+void KillOldFiles(const QString& pFolder, const QString& pExt, int pKeep);
+
+// The seven-line message shown when the database cannot be copied.
+QString BackupCopyFailureMessage();

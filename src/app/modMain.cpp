@@ -1,0 +1,116 @@
+#include "app/modMain.h"
+
+#include "app/AppContext.h"
+#include "app/Backup.h"
+#include "common/modFunction.h"
+#include "platform/AppInfo.h"
+#include "platform/End.h"
+#include "platform/MsgBox.h"
+#include "platform/Path.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemInfo.h"
+#include "support/modLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString kDbFolder = QStringLiteral("db");
+const QString kDbFile = QStringLiteral("tobira.sqlite3");
+const QString kBackupFolder = QStringLiteral("db_backup");
+constexpr int kKeepFiles = 20;
+} // namespace
+
+bool IsFolder(const QString& pPath)
+{
+    if (pPath.isEmpty())
+        return false;
+    const QFileInfo fi(pPath);
+    return fi.exists() && fi.isDir();
+}
+
+void ChkFolderExist(const QString& pFolders)
+{
+    const QStringList folders = pFolders.split(QLatin1Char(','));
+    for (const QString& folder : folders) {
+        if (IsFolder(folder))
+            continue;
+        const QString msg = QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n") +
+                            QChar(0x3000) + folder;
+        WriteYmdLog(msg);
+        platform::MsgBox(msg);
+        platform::EndProgram();
+    }
+}
+
+QString GetCpuInfoText()
+{
+    const platform::ProcessorInfo p = platform::GetProcessorInfo();
+    return QStringLiteral("%1-%2-%3-%4")
+        .arg(p.numberOfProcessors)
+        .arg(p.processorType)
+        .arg(p.processorLevel)
+        .arg(p.processorRevision);
+}
+
+QString GetOsVersionText()
+{
+    int major = 0;
+    int minor = 0;
+    if (!platform::GetOsVersion(major, minor)) {
+        WriteTraceLog(QStringLiteral("1"));
+        return QString();
+    }
+    return QStringLiteral("%1-%2").arg(major).arg(minor);
+}
+
+void WriteBuildFlags()
+{
+    WriteTraceLog(QStringLiteral("wheel = 1 Exe mode"));
+    WriteTraceLog(QStringLiteral("setbgcolor = 0"));
+}
+
+void RunStartupBeforeDatabase()
+{
+    // 1. One instance per installation.
+    if (!platform::AcquireInstanceLock(platform::ExeFolder())) {
+        platform::MsgBox(QStringLiteral("二重起動はできません。"));
+        platform::EndProgram();
+    }
+    // 2.
+    platform::SetAppTitle(QStringLiteral("ソクトク"));
+    // 3.
+    WriteYmdLogStart();
+    WriteYmdLog(QStringLiteral("WriteYmdLogStart"));
+    // 4.
+    gParentFolder = GetParentFolder(platform::ExeFolder());
+    // 5.
+    for (const char* name : {"db", "db_backup", "log", "rec", "txt", "print"})
+        ChkFolderExist(platform::JoinPath(gParentFolder, QString::fromLatin1(name)));
+    // 6.
+    WriteTraceLogStart();
+    // 7.
+    WriteTraceLog(QStringLiteral("■ Main()"));
+    WriteTraceMarker(kTraceMarkerLo, kTraceMarkerHi);
+    WriteBuildFlags();
+    // 8.
+    KillOldFiles(platform::JoinPath(gParentFolder, QStringLiteral("log")), QStringLiteral("txt"), kKeepFiles);
+    // 9.
+    WriteTraceLog(GetCpuInfoText());
+    WriteTraceLog(GetOsVersionText());
+    // 10.
+    QString msg;
+    if (!BackupDbFile(gParentFolder, kDbFolder, kDbFile, kBackupFolder, kKeepFiles, msg)) {
+        platform::MsgBox(msg);
+        platform::EndProgram();
+    }
+    // 11.
+    KillOldFiles(platform::JoinPath(gParentFolder, kBackupFolder), QStringLiteral("sqlite3"), kKeepFiles);
+}
+
+void Main()
+{
+    RunStartupBeforeDatabase();
+    // The database, sign-in and quiz window steps follow here.
+    platform::EndProgram();
+}

@@ -1,0 +1,156 @@
+#include "common/Sjis.h"
+
+#include <QtEndian>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <vector>
+
+namespace {
+
+const char* utf16Name()
+{
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+}
+
+// iconv descriptors are opened once; everything runs on the one UI thread.
+iconv_t encoder()
+{
+    static iconv_t cd = iconv_open("CP932", utf16Name());
+    return cd;
+}
+
+iconv_t decoder()
+{
+    static iconv_t cd = iconv_open(utf16Name(), "CP932");
+    return cd;
+}
+
+bool isAscii(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// Byte length of every UTF-16 unit, computed once by asking the converter about each one.
+const std::array<quint8, 65536>& widthTable()
+{
+    static const std::array<quint8, 65536> table = [] {
+        std::array<quint8, 65536> t{};
+        iconv_t cd = encoder();
+        for (int u = 0; u < 65536; ++u) {
+            if (u < 0x80 || (u >= 0xD800 && u <= 0xDFFF)) {
+                t[u] = 1;
+                continue;
+            }
+            char16_t in = static_cast<char16_t>(u);
+            char out[8];
+            char* pin = reinterpret_cast<char*>(&in);
+            size_t inLeft = 2;
+            char* pout = out;
+            size_t outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            const size_t r = iconv(cd, &pin, &inLeft, &pout, &outLeft);
+            const size_t written = sizeof out - outLeft;
+            t[u] = (r == static_cast<size_t>(-1) || written != 2) ? 1 : 2;
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QByteArray ToSjis(const QString& pTxt)
+{
+    if (isAscii(pTxt))
+        return pTxt.toLatin1();
+    iconv_t cd = encoder();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    QByteArray out;
+    out.resize(pTxt.size() * 2 + 8);
+    char* pin = const_cast<char*>(reinterpret_cast<const char*>(pTxt.utf16()));
+    size_t inLeft = static_cast<size_t>(pTxt.size()) * 2;
+    char* pout = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    while (inLeft > 0) {
+        const size_t r = iconv(cd, &pin, &inLeft, &pout, &outLeft);
+        if (r != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            const qsizetype used = pout - out.data();
+            out.resize(out.size() * 2);
+            pout = out.data() + used;
+            outLeft = static_cast<size_t>(out.size() - used);
+            continue;
+        }
+        // EILSEQ or EINVAL: the unit (or surrogate pair) has no code; it becomes one "?".
+        if (outLeft < 1) {
+            const qsizetype used = pout - out.data();
+            out.resize(out.size() * 2);
+            pout = out.data() + used;
+            outLeft = static_cast<size_t>(out.size() - used);
+        }
+        *pout++ = '?';
+        --outLeft;
+        const char16_t u = *reinterpret_cast<const char16_t*>(pin);
+        size_t skip = 2;
+        if (QChar::isHighSurrogate(u) && inLeft >= 4 && QChar::isLowSurrogate(*reinterpret_cast<const char16_t*>(pin + 2)))
+            skip = 4;
+        pin += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(pout - out.data());
+    return out;
+}
+
+QString FromSjis(const QByteArray& pBytes)
+{
+    bool ascii = true;
+    for (char b : pBytes)
+        if (static_cast<unsigned char>(b) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return QString::fromLatin1(pBytes);
+    iconv_t cd = decoder();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    QString out;
+    out.resize(pBytes.size() + 1);
+    char* pin = const_cast<char*>(pBytes.constData());
+    size_t inLeft = static_cast<size_t>(pBytes.size());
+    char* pout = reinterpret_cast<char*>(out.data());
+    size_t outLeft = static_cast<size_t>(out.size()) * 2;
+    while (inLeft > 0) {
+        const size_t r = iconv(cd, &pin, &inLeft, &pout, &outLeft);
+        if (r != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            // Cannot happen (one unit per byte at most), but stay safe.
+            const qsizetype used = (pout - reinterpret_cast<char*>(out.data())) / 2;
+            out.resize(out.size() * 2);
+            pout = reinterpret_cast<char*>(out.data()) + used * 2;
+            outLeft = static_cast<size_t>(out.size() - used) * 2;
+            continue;
+        }
+        // An invalid or truncated byte sequence: one "?" for its first byte, then go on.
+        const char16_t q = u'?';
+        std::memcpy(pout, &q, 2);
+        pout += 2;
+        outLeft -= 2;
+        ++pin;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize((pout - reinterpret_cast<char*>(out.data())) / 2);
+    return out;
+}
+
+bool IsDoubleByte(QChar c) { return widthTable()[c.unicode()] == 2; }
+
+int SjisByteLenOf(QChar c) { return widthTable()[c.unicode()]; }

@@ -1,0 +1,15 @@
+#pragma once
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+// The one place that converts between text and the ANSI code page (Microsoft CP932, "Shift_JIS").
+// A character CP932 lacks becomes "?" (one byte); best-fit mappings follow the platform's converter.
+QByteArray ToSjis(const QString& pTxt);
+QString FromSjis(const QByteArray& pBytes);
+
+// True when the character's CP932 code has two bytes.
+bool IsDoubleByte(QChar c);
+
+// CP932 byte length of one UTF-16 unit (1 or 2). A surrogate counts 1: its pair becomes one "?".
+int SjisByteLenOf(QChar c);

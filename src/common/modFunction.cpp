@@ -1,0 +1,232 @@
+#include "common/modFunction.h"
+
+#include "common/Sjis.h"
+#include "platform/Path.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+int GetByteLen(const QString& pTxt)
+{
+    int n = 0;
+    const QChar* d = pTxt.constData();
+    const qsizetype len = pTxt.size();
+    for (qsizetype i = 0; i < len; ++i) {
+        const QChar c = d[i];
+        if (c.unicode() < 0x80) {
+            ++n;
+        } else if (c.isHighSurrogate() && i + 1 < len && d[i + 1].isLowSurrogate()) {
+            ++n; // the pair has no code and becomes one "?"
+            ++i;
+        } else {
+            n += SjisByteLenOf(c);
+        }
+    }
+    return n;
+}
+
+int CountStr(const QString& pTxt, const QString& pFind)
+{
+    if (pFind.isEmpty())
+        return 0;
+    int n = 0;
+    qsizetype pos = pTxt.indexOf(pFind);
+    while (pos >= 0) {
+        ++n;
+        pos = pTxt.indexOf(pFind, pos + 1);
+    }
+    return n;
+}
+
+QString PadStrByByte(const QString& pTxt, int pByteLen, bool pBolAlignRight)
+{
+    QString s = pTxt;
+    int len = GetByteLen(s);
+    while (len > pByteLen && !s.isEmpty()) {
+        s.chop(1);
+        len = GetByteLen(s);
+    }
+    if (len < pByteLen) {
+        const QString pad(pByteLen - len, QLatin1Char(' '));
+        s = pBolAlignRight ? pad + s : s + pad;
+    }
+    return s;
+}
+
+QString FormatNumRight(qint64 pNum, int pLen)
+{
+    if (pLen <= 0)
+        return QString();
+    const QString s = QString(pLen - 1, QLatin1Char(' ')) + QString::number(pNum);
+    return s.right(pLen);
+}
+
+bool IsAllDigits(const QString& pTxt)
+{
+    if (pTxt.isEmpty())
+        return false;
+    for (QChar c : pTxt)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString GetTimeStrFromSec(qint64 pSec)
+{
+    QString s;
+    const qint64 sec = pSec > 0 ? pSec : 0;
+    const qint64 h = sec / 3600;
+    const qint64 m = (sec % 3600) / 60;
+    const qint64 r = sec % 60;
+    if (h > 0)
+        s += QString::number(h) + QStringLiteral("時間");
+    if (m > 0)
+        s += FormatNumRight(m, 2) + QStringLiteral("分");
+    if (r > 0)
+        s += FormatNumRight(r, 2) + QStringLiteral("秒");
+    else
+        s += QStringLiteral(" 0秒");
+    return s;
+}
+
+QString GetParentFolder(const QString& pPath)
+{
+    for (qsizetype i = pPath.size() - 2; i >= 0; --i)
+        if (platform::IsPathSep(pPath.at(i)))
+            return pPath.left(i);
+    return QString();
+}
+
+void SortStrArray(const QStringList& pArray, bool pBolAscending, QStringList& oSorted)
+{
+    oSorted = pArray;
+    if (oSorted.size() <= 2)
+        return;
+    // Ordinal (UTF-16 unit) order; equal texts are indistinguishable, so a plain sort gives the same result.
+    if (pBolAscending)
+        std::sort(oSorted.begin() + 1, oSorted.end(), [](const QString& a, const QString& b) { return a < b; });
+    else
+        std::sort(oSorted.begin() + 1, oSorted.end(), [](const QString& a, const QString& b) { return b < a; });
+}
+
+void GetFileNames(const QString& pFolder, const QString& pExt, QStringList& oFiles)
+{
+    oFiles = QStringList{QString()};
+    if (pFolder.isEmpty())
+        return;
+    QDir dir(pFolder);
+    if (!dir.exists())
+        return;
+    // Like the platform's listing: extension compared without regard to letter case, hidden files skipped.
+    dir.setNameFilters({QStringLiteral("*.") + pExt});
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Unsorted);
+    const QStringList names = dir.entryList();
+    for (const QString& n : names)
+        oFiles.append(n);
+}
+
+bool FileExists(const QString& pPath)
+{
+    if (pPath.isEmpty())
+        return false;
+    const QFileInfo fi(pPath);
+    return fi.exists() && fi.isFile();
+}
+
+bool FolderExists(const QString& pPath)
+{
+    if (pPath.isEmpty())
+        return false;
+    return QFileInfo::exists(pPath);
+}
+
+bool ReadFileBytes(const QString& pPath, QByteArray& oBytes)
+{
+    oBytes.clear();
+    QFile f(pPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    oBytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+void SplitTextLines(const QString& pText, QStringList& oLines)
+{
+    oLines = QStringList{QString()};
+    const qsizetype n = pText.size();
+    const QChar* d = pText.constData();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == QLatin1Char('\r')) {
+            oLines.append(QString(d + start, i - start));
+            if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        oLines.append(QString(d + start, n - start));
+}
+
+bool ReadLinesFromFile(const QString& pPath, QStringList& oLines)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(pPath, bytes)) {
+        oLines = QStringList{QString()};
+        return false;
+    }
+    SplitTextLines(FromSjis(bytes), oLines);
+    return true;
+}
+
+bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxSta)
+{
+    QByteArray data;
+    for (qsizetype i = std::max(0, pIdxSta); i < pLines.size(); ++i) {
+        data += ToSjis(pLines.at(i));
+        data += "\r\n";
+    }
+    QSaveFile f(pPath);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(data) != data.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+namespace {
+bool writeLine(const QString& pPath, const QString& pText, QIODevice::OpenMode pMode)
+{
+    QFile f(pPath);
+    if (!f.open(pMode))
+        return false;
+    const QByteArray data = ToSjis(pText) + "\r\n";
+    const bool ok = f.write(data) == data.size();
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+} // namespace
+
+bool AppendLineToFile(const QString& pPath, const QString& pText)
+{
+    return writeLine(pPath, pText, QIODevice::WriteOnly | QIODevice::Append);
+}
+
+bool WriteFirstLineToFile(const QString& pPath, const QString& pText)
+{
+    return writeLine(pPath, pText, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+QString FormatYmdWithWeekday(const QDate& pDate)
+{
+    static const char16_t* const kDays[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
+    return pDate.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('(') +
+           QString::fromUtf16(kDays[pDate.dayOfWeek() - 1]) + QLatin1Char(')');
+}

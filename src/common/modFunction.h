@@ -1,0 +1,63 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// Shared routines: strings, numbers, paths, folders and the text files of the program.
+
+// Length in bytes once converted to the ANSI code page (a double-byte character counts 2).
+int GetByteLen(const QString& pTxt);
+
+// Occurrences of pFind in pTxt; each search resumes one character after the previous find.
+int CountStr(const QString& pTxt, const QString& pFind);
+
+// pTxt cut or padded with half-width spaces to exactly pByteLen bytes (or one short when a
+// double-byte character straddles the limit, then padded by one space).
+QString PadStrByByte(const QString& pTxt, int pByteLen, bool pBolAlignRight);
+
+// Decimal text of pNum right-aligned in pLen characters (only the last pLen kept).
+QString FormatNumRight(qint64 pNum, int pLen);
+
+// Not empty and every character is "0".."9".
+bool IsAllDigits(const QString& pTxt);
+
+// "1時間 2分 5秒" style total time text.
+QString GetTimeStrFromSec(qint64 pSec);
+
+// Text before the last separator, skipping a trailing one; empty when there is none.
+QString GetParentFolder(const QString& pPath);
+
+// Copy of pArray with elements 1..N sorted ordinally; element 0 untouched.
+void SortStrArray(const QStringList& pArray, bool pBolAscending, QStringList& oSorted);
+
+// Names (no folder) of the plain, non-hidden files of pFolder matching "*." + pExt; element 0 empty.
+void GetFileNames(const QString& pFolder, const QString& pExt, QStringList& oFiles);
+
+bool FileExists(const QString& pPath);
+bool FolderExists(const QString& pPath);
+
+// --- Text files: always the ANSI code page with CR LF line ends -----------------------------------
+
+// Whole file as bytes. False when it cannot be opened or read.
+bool ReadFileBytes(const QString& pPath, QByteArray& oBytes);
+
+// Splits decoded text into lines 1..N (element 0 empty): CR LF or a lone CR ends a line, a lone LF
+// stays inside its line, and no empty line follows a final line break.
+void SplitTextLines(const QString& pText, QStringList& oLines);
+
+// Reads a text file line by line into 1..N as above. False (and only element 0) when unreadable.
+bool ReadLinesFromFile(const QString& pPath, QStringList& oLines);
+
+// Creates or overwrites pPath with elements pIdxSta..N, each followed by CR LF. The file appears
+// complete or not at all. False when it cannot be written.
+bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxSta);
+
+// Appends pText and CR LF to pPath (created when missing), then closes it. False when it failed.
+bool AppendLineToFile(const QString& pPath, const QString& pText);
+
+// Creates or empties pPath and writes pText and CR LF. False when it failed.
+bool WriteFirstLineToFile(const QString& pPath, const QString& pText);
+
+// Japanese one-character weekday: "yyyy/mm/dd(aaa)" → 2025/04/07(月).
+QString FormatYmdWithWeekday(const QDate& pDate);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform {
+
+// Installs the QMessageBox presenter behind platform::MsgBox (title = application title, one OK, no icon).
+void InstallMsgBoxPresenter();
+
+} // namespace platform

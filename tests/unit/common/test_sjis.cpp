@@ -1,0 +1,55 @@
+#include "common/Sjis.h"
+#include "common/modFunction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct WidthCase {
+    const char16_t* text;
+    int bytes;
+};
+
+class ByteWidth : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(ByteWidth, MatchesCp932)
+{
+    const QString s = QString::fromUtf16(GetParam().text);
+    EXPECT_EQ(GetByteLen(s), GetParam().bytes) << s.toStdString();
+    EXPECT_EQ(ToSjis(s).size(), GetParam().bytes) << s.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chars, ByteWidth,
+                         ::testing::Values(WidthCase{u"", 0}, WidthCase{u"abc", 3}, WidthCase{u"ｱｲｳ", 3},
+                                           WidthCase{u"あ", 2}, WidthCase{u"①", 2}, WidthCase{u"～", 2},
+                                           WidthCase{u"〜", 2}, WidthCase{u"€", 1}, WidthCase{u"漢字", 4},
+                                           WidthCase{u"A[あ]B", 6}, WidthCase{u"\U0001F600", 1},
+                                           WidthCase{u"¥", 1}, WidthCase{u"−", 2}));
+
+TEST(Sjis, KnownCodes)
+{
+    EXPECT_EQ(ToSjis(QStringLiteral("あ")), QByteArray("\x82\xa0"));
+    EXPECT_EQ(ToSjis(QStringLiteral("ｱ")), QByteArray("\xb1"));
+    EXPECT_EQ(ToSjis(QString::fromUtf16(u"〜")), QByteArray("\x81\x60"));
+    EXPECT_EQ(ToSjis(QString::fromUtf16(u"～")), QByteArray("\x81\x60"));
+    EXPECT_EQ(ToSjis(QString::fromUtf16(u"€x")), QByteArray("?x"));
+    EXPECT_EQ(FromSjis(QByteArray("\x81\x60")), QString::fromUtf16(u"～"));
+    EXPECT_EQ(FromSjis(QByteArray("\x82\xa0\x82\xa2")), QStringLiteral("あい"));
+}
+
+TEST(Sjis, RoundTripOfJapaneseText)
+{
+    const QString s = QStringLiteral("鎌倉時代のまとめ：1185年，[源頼朝]ｶﾀｶﾅ①");
+    EXPECT_EQ(FromSjis(ToSjis(s)), s);
+}
+
+TEST(Sjis, WidthClass)
+{
+    EXPECT_FALSE(IsDoubleByte(QLatin1Char('A')));
+    EXPECT_FALSE(IsDoubleByte(QChar(0xFF71))); // half-width katakana
+    EXPECT_TRUE(IsDoubleByte(QChar(0x3042)));
+    EXPECT_TRUE(IsDoubleByte(QChar(0x3000)));
+    EXPECT_FALSE(IsDoubleByte(QChar(0x20AC))); // no code: "?"
+}
+
+} // namespace
