@@ -16,3 +16,9 @@ struct SettingInfo {
     int CharHeight = 0;         // pixels
     int LinesPerPage = 0;
 };
+
+// The settings in force (with the measured metrics), their defaults and lower bounds, and their upper
+// bounds. The quiz window fills and reads them; the settings file routines check against them.
+extern SettingInfo gSetting;
+extern SettingInfo gSettingDef;
+extern SettingInfo gSettingMax;

@@ -1,0 +1,5 @@
+#include "settings/SettingInfo.h"
+
+SettingInfo gSetting;
+SettingInfo gSettingDef;
+SettingInfo gSettingMax;

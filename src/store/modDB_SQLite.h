@@ -1,0 +1,51 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+struct sqlite3;
+
+// --- Access layer over SQLite ------------------------------------------------------------------
+// Every statement runs on gDbHandle; each call prepares, steps and finalises its own statement.
+// Values from outside travel as bound parameters for the "?" placeholders of the statement, never
+// as SQL text. A QString binds as text, an integer as integer, a double as float, a null QVariant
+// as NULL.
+
+// 0 when SQLite is usable, 1 when it is not. SQLite is linked, so pFolder (empty = the program
+// folder) only names where the library lies; a second call after success does nothing.
+int LoadSqliteLibrary(const QString& pFolder);
+
+// SQLite's result code of the open (0 = success); oHandle receives the connection either way.
+int OpenDB(const QString& pPath, sqlite3*& oHandle);
+int SQLite3Close(sqlite3* pHandle);
+
+// 0 on success, otherwise the result code that stopped the statement (after a message).
+// A locked database ends the program.
+int SQLite3NonQuery(const QString& pSql, const QVariantList& pParams = {});
+
+// oRows[0]: column names joined by tabs (empty when no row came back); oRows[1..n]: the rows.
+// A step that fails ends the program.
+void SQLite3Query(const QString& pSql, QStringList& oRows, const QVariantList& pParams = {});
+
+// The value of column pColName in row pRow; a column that is not in the result ends the program.
+QString GetColFromRows(const QStringList& pRows, int pRow, const QString& pColName);
+
+// --- Study records (table t_tobira) ------------------------------------------------------------
+void DBInsRecTobira(const QDateTime& pDateSta, const QString& pUserName, const QString& pFileName);
+void DBUpdRecTobira(const QDateTime& pDateSta, const QString& pUserName, int pNumAnswer);
+void DBSelRecTobira(const QDateTime& pDateEnd, int pDays, const QString& pUserName, QStringList& oRows,
+                    bool pBolAsc);
+int DBSelSumTimeTobira(const QDateTime& pDateEnd, int pDays, const QString& pUserName);
+int DBSelSumAnsTobira(const QDateTime& pDateEnd, int pDays, const QString& pUserName);
+
+namespace store {
+
+// The error number of the last failed LoadSqliteLibrary (what start-up writes to the trace log);
+// 0 when none failed.
+int LoadErrorNumber();
+
+// Test seam: makes LoadSqliteLibrary fail with pErrorNumber until called again with 0.
+void SetLoadFailureForTest(int pErrorNumber);
+
+} // namespace store

@@ -1,0 +1,182 @@
+#include "app/Backup.h"
+#include "platform/Clock.h"
+#include "support/Privileges.h"
+#include "support/TempInstall.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+class BackupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WriteBytes(inst.path("db/tobira.sqlite3"), "database bytes"));
+        platform::SetTestClock(QDateTime(QDate(2025, 4, 7), QTime(9, 30, 5)));
+    }
+    void TearDown() override { platform::ClearTestClock(); }
+
+    bool backup(QString& msg) { return BackupDbFile(inst.root(), "db", "tobira.sqlite3", "db_backup", 20, msg); }
+    QStringList backups() const { return ListFiles(inst.path("db_backup")); }
+
+    // Old backups, one per day from 2025/03/01 on.
+    void addOldBackups(int pCount)
+    {
+        for (int i = 0; i < pCount; ++i) {
+            const QDate d = QDate(2025, 3, 1).addDays(i);
+            ASSERT_TRUE(WriteBytes(inst.path("db_backup/tobira" + d.toString("_yyyy_MMdd") + "-0800_00.sqlite3"), "old"));
+        }
+    }
+
+    TempInstall inst{false};
+};
+
+TEST_F(BackupTest, FirstStartOfTheDayCopiesUnderTheTimeStamp)
+{
+    QString msg = "unchanged";
+    ASSERT_TRUE(backup(msg));
+    EXPECT_EQ(msg, "unchanged");
+    EXPECT_EQ(backups(), QStringList{"tobira_2025_0407-0930_05.sqlite3"});
+    EXPECT_EQ(ReadBytes(inst.path("db_backup/tobira_2025_0407-0930_05.sqlite3")), QByteArray("database bytes"));
+}
+
+TEST_F(BackupTest, SecondStartOfTheDayCopiesNothing)
+{
+    QString msg;
+    ASSERT_TRUE(backup(msg));
+    platform::StepTestClock(3600);
+    ASSERT_TRUE(WriteBytes(inst.path("db/tobira.sqlite3"), "changed"));
+    ASSERT_TRUE(backup(msg));
+    EXPECT_EQ(backups(), QStringList{"tobira_2025_0407-0930_05.sqlite3"});
+    EXPECT_EQ(ReadBytes(inst.path("db_backup/tobira_2025_0407-0930_05.sqlite3")), QByteArray("database bytes"));
+
+    platform::StepTestClockDays(1);
+    ASSERT_TRUE(backup(msg));
+    EXPECT_EQ(backups().size(), 2);
+}
+
+TEST_F(BackupTest, AnyFileWithTheDayStampSuppressesTheCopy)
+{
+    ASSERT_TRUE(WriteBytes(inst.path("db_backup/copy_2025_0407.bak"), "by hand"));
+    QString msg;
+    ASSERT_TRUE(backup(msg));
+    EXPECT_EQ(backups(), QStringList{"copy_2025_0407.bak"});
+}
+
+TEST_F(BackupTest, TwentyBackupsStayTwenty)
+{
+    addOldBackups(20);
+    QString msg;
+    ASSERT_TRUE(backup(msg));
+    const QStringList files = backups();
+    ASSERT_EQ(files.size(), 20);
+    EXPECT_FALSE(files.contains("tobira_2025_0301-0800_00.sqlite3"));
+    EXPECT_TRUE(files.contains("tobira_2025_0302-0800_00.sqlite3"));
+    EXPECT_TRUE(files.contains("tobira_2025_0407-0930_05.sqlite3"));
+}
+
+TEST_F(BackupTest, MissingDatabaseGivesTheCopyMessage)
+{
+    ASSERT_TRUE(QFile::remove(inst.path("db/tobira.sqlite3")));
+    QString msg;
+    EXPECT_FALSE(backup(msg));
+    EXPECT_EQ(msg, QStringLiteral("DBファイルを開いたままになっているとエラーになります。\r\n\r\n"
+                                  "DB Browser for SQLite でファイルを開いていたら，DB Browserを閉じてください。\r\n\r\n"
+                                  "それでもダメな場合は，\r\nいったんWindowsからログオフ。\r\n"
+                                  "再度ログオンしてからこのアプリを再起動してください。"));
+    EXPECT_TRUE(backups().isEmpty());
+}
+
+TEST_F(BackupTest, FailedCopyLeavesNothingUnderTodaysStamp)
+{
+    // An unreadable source (a folder of that name) fails part-way through the copy.
+    ASSERT_TRUE(QFile::remove(inst.path("db/tobira.sqlite3")));
+    ASSERT_TRUE(QDir(inst.path("db")).mkdir("tobira.sqlite3"));
+    QString msg;
+    EXPECT_FALSE(backup(msg));
+    EXPECT_FALSE(msg.isEmpty());
+    EXPECT_TRUE(backups().isEmpty()) << backups().join(",").toStdString();
+
+    // The next start, with the database back, makes the day's real backup.
+    ASSERT_TRUE(QDir(inst.path("db")).rmdir("tobira.sqlite3"));
+    ASSERT_TRUE(WriteBytes(inst.path("db/tobira.sqlite3"), "database bytes"));
+    ASSERT_TRUE(backup(msg));
+    EXPECT_EQ(backups(), QStringList{"tobira_2025_0407-0930_05.sqlite3"});
+}
+
+// Permissions do not bind root, so these run the operation in a child that has dropped to an
+// unprivileged user, on folders it may read but not write.
+TEST_F(BackupTest, BackupFolderThatCannotBeWrittenFailsCleanly)
+{
+    OpenForOthers(inst.root(), {"db", "db/tobira.sqlite3", "db_backup"});
+    QFile::setPermissions(inst.path("db_backup"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther);
+    EXPECT_EXIT(
+        {
+            DropPrivileges();
+            QString msg;
+            const bool ok = backup(msg);
+            std::_Exit(!ok && !msg.isEmpty() && backups().isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+struct PruneCase {
+    const char* name;
+    QStringList files;
+    int keep;
+    QStringList remaining;
+};
+
+class KillOldFilesTable : public ::testing::TestWithParam<PruneCase> {};
+
+TEST_P(KillOldFilesTable, KeepsTheNewestByName)
+{
+    QTemporaryDir dir;
+    for (const QString& f : GetParam().files)
+        ASSERT_TRUE(WriteBytes(dir.path() + "/" + f, "x"));
+    KillOldFiles(dir.path(), "txt", GetParam().keep);
+    EXPECT_EQ(ListFiles(dir.path()), GetParam().remaining);
+}
+
+QStringList logs(int pFrom, int pTo)
+{
+    QStringList r;
+    for (int i = pFrom; i <= pTo; ++i)
+        r << QString("2025_04%1_0900_00_log.txt").arg(i, 2, 10, QChar('0'));
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KillOldFilesTable,
+    ::testing::Values(PruneCase{"fewer", logs(1, 3), 20, logs(1, 3)},
+                      PruneCase{"exact", logs(1, 20), 20, logs(1, 20)},
+                      PruneCase{"twentytwo", logs(1, 22), 20, logs(3, 22)},
+                      // A text file whose name sorts after the logs survives, and one log fewer does.
+                      PruneCase{"foreign", logs(1, 20) << "memo.txt", 20, logs(2, 20) << "memo.txt"},
+                      // Other extensions do not take part.
+                      PruneCase{"other", logs(1, 21) << "a.sqlite3", 20, QStringList{logs(2, 21)} << "a.sqlite3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KillOldFiles, UndeletableFileIsLeftAndNothingStops)
+{
+    QTemporaryDir dir;
+    for (const QString& f : logs(1, 22))
+        ASSERT_TRUE(WriteBytes(dir.path() + "/" + f, "x"));
+    OpenForOthers(dir.path(), {});
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther);
+    EXPECT_EXIT(
+        {
+            DropPrivileges();
+            KillOldFiles(dir.path(), "txt", 20);
+            std::_Exit(ListFiles(dir.path()).size() == 22 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+// Start-up steps before the database, run in a forked child against a temporary installation.
+#include "app/AppContext.h"
+#include "app/modMain.h"
+#include "common/modFunction.h"
+#include "platform/Clock.h"
+#include "platform/End.h"
+#include "platform/SingleInstance.h"
+#include "support/MsgRecorder.h"
+#include "support/TempInstall.h"
+#include "support/modLog.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The child must write into this test's installation, so fork without re-running the test.
+        GTEST_FLAG_SET(death_test_style, "fast");
+        inst.activate();
+        platform::SetTestClock(QDateTime(QDate(2025, 4, 7), QTime(9, 30, 5)));
+    }
+    void TearDown() override
+    {
+        platform::ClearTestClock();
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+
+    // Runs the steps in a child; it ends the program either way (a failed step, or after step 11).
+    void runStartup()
+    {
+        EXPECT_EXIT(
+            {
+                PrintMsgBoxesToStderr();
+                RunStartupBeforeDatabase();
+                platform::EndProgram();
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+
+    QStringList runLog() const
+    {
+        QStringList lines;
+        ReadLinesFromFile(inst.path("bin/sokutoku_log.txt"), lines);
+        return lines;
+    }
+
+    QStringList traceEntries(const QString& pFile) const
+    {
+        QStringList lines;
+        ReadLinesFromFile(inst.path("log/" + pFile), lines);
+        QStringList texts;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const TraceLineInfo info = ReadTraceLine(lines[i]);
+            EXPECT_TRUE(info.checkOk) << lines[i].toStdString();
+            texts << info.number + " " + info.text;
+        }
+        return texts;
+    }
+
+    TempInstall inst;
+};
+
+TEST_F(StartupTest, NormalStartWritesTheTraceLinesInOrder)
+{
+    runStartup();
+    const QStringList logs = ListFiles(inst.path("log"));
+    ASSERT_EQ(logs, QStringList{"2025_0407_0930_05_log.txt"});
+    const QStringList t = traceEntries(logs[0]);
+    ASSERT_EQ(t.size(), 7) << t.join("\n").toStdString();
+    EXPECT_EQ(t[0], QStringLiteral("0001 sokutoku.exe Ver2.0.1 2025/04/07(月)"));
+    EXPECT_EQ(t[1], QStringLiteral("0002 ■ Main()"));
+    EXPECT_TRUE(t[2].startsWith("0003 c"));
+    EXPECT_EQ(t[3], "0004   wheel = 1 Exe mode");
+    EXPECT_EQ(t[4], "0005   setbgcolor = 0");
+    EXPECT_TRUE(QRegularExpression("^0006   \\d+-\\d+-\\d+-\\d+$").match(t[5]).hasMatch()) << t[5].toStdString();
+    EXPECT_TRUE(QRegularExpression("^0007   \\d+-\\d+$").match(t[6]).hasMatch()) << t[6].toStdString();
+
+    EXPECT_EQ(runLog(), (QStringList{"", QStringLiteral("sokutoku.exe　Ver2.0.1 2025/04/07(月)"), "09:30:05 WriteYmdLogStart"}));
+    EXPECT_EQ(ListFiles(inst.path("db_backup")), QStringList{"tobira_2025_0407-0930_05.sqlite3"});
+}
+
+class MissingFolder : public StartupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingFolder, ReportsTheFullPathAndStartsNoTraceLog)
+{
+    const QString missing = inst.path(GetParam());
+    ASSERT_TRUE(QDir(missing).removeRecursively());
+    const QString msg = QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n　") + missing;
+    EXPECT_EXIT(
+        {
+            PrintMsgBoxesToStderr();
+            RunStartupBeforeDatabase();
+            platform::EndProgram();
+        },
+        ::testing::ExitedWithCode(0), QRegularExpression::escape(QString("MSGBOX[" + msg + "]")).toStdString());
+    // The message, with its line breaks, is the run log's last entry.
+    QStringList expected{"", QStringLiteral("sokutoku.exe　Ver2.0.1 2025/04/07(月)"), "09:30:05 WriteYmdLogStart"};
+    QStringList msgLines;
+    SplitTextLines("09:30:05 " + msg, msgLines);
+    expected += msgLines.mid(1);
+    EXPECT_EQ(runLog(), expected);
+    if (QString(GetParam()) != "log") {
+        EXPECT_TRUE(ListFiles(inst.path("log")).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, MissingFolder, ::testing::Values("db", "db_backup", "log", "rec", "txt", "print"));
+
+TEST_F(StartupTest, WavAndHtmAreOptional)
+{
+    ASSERT_TRUE(QDir(inst.path("wav")).removeRecursively());
+    ASSERT_TRUE(QDir(inst.path("htm")).removeRecursively());
+    runStartup();
+    EXPECT_EQ(ListFiles(inst.path("log")).size(), 1);
+}
+
+TEST_F(StartupTest, TwentyFiveLogsBecomeTwentyIncludingTheNewOne)
+{
+    for (int i = 1; i <= 25; ++i)
+        ASSERT_TRUE(WriteBytes(inst.path(QString("log/2025_03%1_0800_00_log.txt").arg(i, 2, 10, QChar('0'))), "old"));
+    runStartup();
+    const QStringList logs = ListFiles(inst.path("log"));
+    ASSERT_EQ(logs.size(), 20);
+    EXPECT_EQ(logs.first(), "2025_0307_0800_00_log.txt");
+    EXPECT_EQ(logs.last(), "2025_0407_0930_05_log.txt");
+}
+
+TEST_F(StartupTest, MissingDatabaseEndsWithTheCopyMessage)
+{
+    ASSERT_TRUE(QFile::remove(inst.dbPath()));
+    EXPECT_EXIT(
+        {
+            PrintMsgBoxesToStderr();
+            RunStartupBeforeDatabase();
+            std::fprintf(stderr, "went on\n");
+            platform::EndProgram();
+        },
+        ::testing::ExitedWithCode(0), "MSGBOX\\[DBファイルを開いたままになっているとエラーになります。");
+    EXPECT_TRUE(ListFiles(inst.path("db_backup")).isEmpty());
+}
+
+TEST_F(StartupTest, FirstAndSecondStartOfADay)
+{
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_TRUE(WriteBytes(inst.path(QString("db_backup/tobira_2025_03%1-0800_00.sqlite3").arg(i, 2, 10, QChar('0'))), "old"));
+    runStartup();
+    QStringList backups = ListFiles(inst.path("db_backup"));
+    ASSERT_EQ(backups.size(), 20);
+    EXPECT_EQ(backups.first(), "tobira_2025_0302-0800_00.sqlite3");
+    EXPECT_EQ(backups.last(), "tobira_2025_0407-0930_05.sqlite3");
+
+    platform::SetTestClock(QDateTime(QDate(2025, 4, 7), QTime(18, 0, 0)));
+    runStartup();
+    EXPECT_EQ(ListFiles(inst.path("db_backup")), backups);
+    EXPECT_EQ(ListFiles(inst.path("log")).size(), 2);
+}
+
+} // namespace
