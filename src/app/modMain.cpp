@@ -9,6 +9,7 @@
 #include "platform/Path.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
+#include "store/modDB_SQLite.h"
 #include "support/modLog.h"
 
 #include <QDir>
@@ -108,9 +109,28 @@ void RunStartupBeforeDatabase()
     KillOldFiles(platform::JoinPath(gParentFolder, kBackupFolder), QStringLiteral("sqlite3"), kKeepFiles);
 }
 
+void OpenStudyDatabase()
+{
+    // 12.
+    if (LoadSqliteLibrary(platform::ExeFolder()) != 0) {
+        WriteTraceLog(QStringLiteral("Error Initializing SQLite"));
+        WriteTraceLog(QString::number(store::LoadErrorNumber()));
+        platform::EndProgram();
+    }
+    // 13.
+    const QString path = platform::JoinPath(platform::JoinPath(gParentFolder, kDbFolder), kDbFile);
+    if (OpenDB(path, gDbHandle) != 0) {
+        platform::MsgBox(QStringLiteral("DBFile Open Error"));
+        WriteTraceLog(QStringLiteral("DBFile Open Error"));
+        platform::EndProgram();
+    }
+}
+
 void Main()
 {
     RunStartupBeforeDatabase();
-    // The database, sign-in and quiz window steps follow here.
+    OpenStudyDatabase();
+    // The sign-in and quiz window steps follow here.
+    SQLite3Close(gDbHandle);
     platform::EndProgram();
 }

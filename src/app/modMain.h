@@ -14,3 +14,6 @@ void WriteBuildFlags();
 
 // Steps 1 to 11: everything before the database is opened. Used by Main and by the start-up benchmark.
 void RunStartupBeforeDatabase();
+
+// Steps 12 and 13: SQLite and the one database connection.
+void OpenStudyDatabase();

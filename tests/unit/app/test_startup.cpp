@@ -7,9 +7,11 @@
 #include "platform/SingleInstance.h"
 #include "support/MsgRecorder.h"
 #include "support/TempInstall.h"
+#include "store/modDB_SQLite.h"
 #include "support/modLog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -161,5 +163,82 @@ TEST_F(StartupTest, FirstAndSecondStartOfADay)
     EXPECT_EQ(ListFiles(inst.path("db_backup")), backups);
     EXPECT_EQ(ListFiles(inst.path("log")).size(), 2);
 }
+
+// Steps 12 and 13, after the day's backup was made by an earlier start.
+class DatabaseStepTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        ASSERT_TRUE(WriteBytes(inst.path("db_backup/tobira_2025_0407-0800_00.sqlite3"), "earlier today"));
+    }
+
+    QStringList traceTexts() const
+    {
+        const QStringList logs = ListFiles(inst.path("log"));
+        EXPECT_EQ(logs.size(), 1);
+        QStringList texts;
+        for (const QString& t : traceEntries(logs.value(0)))
+            texts << t.mid(5);
+        return texts;
+    }
+};
+
+TEST_F(DatabaseStepTest, OpensTheInstalledDatabase)
+{
+    EXPECT_EXIT(
+        {
+            PrintMsgBoxesToStderr();
+            RunStartupBeforeDatabase();
+            OpenStudyDatabase();
+            std::fprintf(stderr, "opened=%d\n", gDbHandle != nullptr);
+            platform::EndProgram();
+        },
+        ::testing::ExitedWithCode(0), "^opened=1\n$");
+}
+
+TEST_F(DatabaseStepTest, LibraryThatCannotBeLoadedIsLoggedWithoutAMessage)
+{
+    EXPECT_EXIT(
+        {
+            PrintMsgBoxesToStderr();
+            store::SetLoadFailureForTest(126);
+            RunStartupBeforeDatabase();
+            OpenStudyDatabase();
+            std::fprintf(stderr, "went on\n");
+            platform::EndProgram();
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    const QStringList t = traceTexts();
+    ASSERT_GE(t.size(), 2);
+    EXPECT_EQ(t[t.size() - 2], "  Error Initializing SQLite");
+    EXPECT_EQ(t.last(), "  126");
+}
+
+class DatabaseCannotBeOpened : public DatabaseStepTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DatabaseCannotBeOpened, ShowsAndLogsDBFileOpenError)
+{
+    ASSERT_TRUE(QFile::remove(inst.dbPath()));
+    const bool folderInstead = GetParam();
+    if (folderInstead) {
+        ASSERT_TRUE(QDir().mkdir(inst.dbPath()));
+    }
+    EXPECT_EXIT(
+        {
+            PrintMsgBoxesToStderr();
+            RunStartupBeforeDatabase();
+            OpenStudyDatabase();
+            std::fprintf(stderr, "went on\n");
+            platform::EndProgram();
+        },
+        ::testing::ExitedWithCode(0), "^MSGBOX\\[DBFile Open Error\\]\n$");
+    EXPECT_EQ(traceTexts().last(), "  DBFile Open Error");
+    // A missing database is reported, never replaced by an empty one.
+    EXPECT_EQ(QFileInfo(inst.dbPath()).exists(), folderInstead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, DatabaseCannotBeOpened, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FolderInItsPlace" : "Missing"; });
 
 } // namespace

@@ -1,0 +1,388 @@
+#include "store/modDB_SQLite.h"
+
+#include "app/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/End.h"
+#include "platform/MsgBox.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
+namespace {
+
+bool gLibraryReady = false;
+int gLoadErrorNumber = 0;
+int gForcedLoadFailure = 0;
+
+const QChar kTab = QLatin1Char('\t');
+const QString kCrLf = QStringLiteral("\r\n");
+
+// --- one SQLite call each ---
+
+int SQLite3PrepareV2(sqlite3* pDb, const QString& pSql, sqlite3_stmt*& oStmt)
+{
+    oStmt = nullptr;
+    // Length in bytes of the UTF-16 text.
+    return sqlite3_prepare16_v2(pDb, pSql.utf16(), static_cast<int>(pSql.size() * 2), &oStmt, nullptr);
+}
+
+int SQLite3Step(sqlite3_stmt* pStmt)
+{
+    // A statement that did not compile has no handle; stepping it is a misuse, as SQLite itself says.
+    return pStmt ? sqlite3_step(pStmt) : SQLITE_MISUSE;
+}
+
+int SQLite3Finalize(sqlite3_stmt* pStmt) { return sqlite3_finalize(pStmt); }
+
+int SQLite3ColumnCount(sqlite3_stmt* pStmt) { return sqlite3_column_count(pStmt); }
+int SQLite3ColumnType(sqlite3_stmt* pStmt, int pCol) { return sqlite3_column_type(pStmt, pCol); }
+const char* SQLite3ColumnName(sqlite3_stmt* pStmt, int pCol) { return sqlite3_column_name(pStmt, pCol); }
+int SQLite3ColumnInt(sqlite3_stmt* pStmt, int pCol) { return sqlite3_column_int(pStmt, pCol); }
+double SQLite3ColumnDouble(sqlite3_stmt* pStmt, int pCol) { return sqlite3_column_double(pStmt, pCol); }
+const char* SQLite3ColumnText(sqlite3_stmt* pStmt, int pCol)
+{
+    return reinterpret_cast<const char*>(sqlite3_column_text(pStmt, pCol));
+}
+
+// --- text of a result ---
+
+QString Utf8PtrToString(const char* pUtf8)
+{
+    if (!pUtf8 || !*pUtf8)
+        return QString();
+    return QString::fromUtf8(pUtf8);
+}
+
+QString GetColValue(sqlite3_stmt* pStmt, int pCol)
+{
+    switch (SQLite3ColumnType(pStmt, pCol)) {
+    case SQLITE_INTEGER:
+        // Read through the 32-bit accessor: larger values keep their low 32 bits.
+        return QString::number(SQLite3ColumnInt(pStmt, pCol));
+    case SQLITE_FLOAT:
+        return QString::number(SQLite3ColumnDouble(pStmt, pCol), 'g', 15);
+    case SQLITE_TEXT:
+        return Utf8PtrToString(SQLite3ColumnText(pStmt, pCol));
+    case SQLITE_BLOB: {
+        // Its bytes as UTF-8 text. Asking SQLite for text would reinterpret them in the connection's
+        // encoding, which is UTF-16 until the schema has been read (the connection was opened by UTF-16 path).
+        const char* p = static_cast<const char*>(sqlite3_column_blob(pStmt, pCol));
+        const int n = sqlite3_column_bytes(pStmt, pCol);
+        return p ? Utf8PtrToString(QByteArray(p, n).constData()) : QString();
+    }
+    default:
+        return QString();
+    }
+}
+
+QString GetRowText(sqlite3_stmt* pStmt)
+{
+    const int n = SQLite3ColumnCount(pStmt);
+    QString row;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            row += kTab;
+        row += GetColValue(pStmt, i);
+    }
+    return row;
+}
+
+void GetHeaderAndRowText(sqlite3_stmt* pStmt, QString& oHeader, QString& oRow)
+{
+    const int n = SQLite3ColumnCount(pStmt);
+    oHeader.clear();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            oHeader += kTab;
+        oHeader += Utf8PtrToString(SQLite3ColumnName(pStmt, i));
+    }
+    oRow = GetRowText(pStmt);
+}
+
+// --- parameters ---
+
+int BindParams(sqlite3_stmt* pStmt, const QVariantList& pParams)
+{
+    if (!pStmt)
+        return SQLITE_OK; // nothing compiled; the step reports it
+    for (int i = 0; i < pParams.size(); ++i) {
+        const QVariant& v = pParams.at(i);
+        const int pos = i + 1;
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(pStmt, pos);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(pStmt, pos, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(pStmt, pos, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(pStmt, pos, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            // A null QString is still the empty text, never NULL.
+            const QString s = v.toString();
+            static const char16_t kEmpty[] = u"";
+            const void* p = s.isNull() ? static_cast<const void*>(kEmpty) : static_cast<const void*>(s.utf16());
+            rc = sqlite3_bind_text16(pStmt, pos, p, static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    return SQLITE_OK;
+}
+
+// --- study record helpers ---
+
+const QString kFmtYmd = QStringLiteral("yyyy/MM/dd");
+const QString kFmtHms = QStringLiteral("HH:mm:ss");
+
+QString FormatYmd(const QDate& pDate) { return pDate.toString(kFmtYmd); }
+QString FormatYmd(const QDateTime& pDate) { return pDate.toString(kFmtYmd); }
+QString FormatHms(const QDateTime& pDate) { return pDate.toString(kFmtHms); }
+
+// Wall-clock seconds of "yyyy/mm/dd hh:nn:ss", free of time zones, so that differences are plain
+// calendar arithmetic. False when the text is no such date and time. Read by hand: the history
+// totals parse two of these per record.
+bool WallClockSecs(const QString& pText, qint64& oSecs)
+{
+    static const char kPattern[] = "dddd/dd/dd dd:dd:dd";
+    if (pText.size() != 19)
+        return false;
+    int v[6] = {0, 0, 0, 0, 0, 0};
+    int field = 0;
+    for (int i = 0; i < 19; ++i) {
+        const char16_t c = pText.at(i).unicode();
+        if (kPattern[i] == 'd') {
+            if (c < u'0' || c > u'9')
+                return false;
+            v[field] = v[field] * 10 + (c - u'0');
+        } else if (c != static_cast<char16_t>(kPattern[i])) {
+            return false;
+        } else {
+            ++field;
+        }
+    }
+    const QDate d(v[0], v[1], v[2]);
+    if (!d.isValid() || v[3] > 23 || v[4] > 59 || v[5] > 59)
+        return false;
+    oSecs = d.toJulianDay() * 86400 + v[3] * 3600 + v[4] * 60 + v[5];
+    return true;
+}
+
+// The common condition of the three history queries; its four parameters come from RangeParams.
+const QString kWhereRange =
+    QStringLiteral(" FROM t_tobira WHERE ymd_sta BETWEEN ? AND ? AND user_name = ? AND num_answer >= 1");
+
+QVariantList RangeParams(const QDateTime& pDateEnd, int pDays, const QString& pUserName)
+{
+    const QDate last = pDateEnd.date();
+    const QDate first = last.addDays(-(static_cast<qint64>(pDays) - 1));
+    return {FormatYmd(first), FormatYmd(last), pUserName};
+}
+
+} // namespace
+
+// --- access layer -------------------------------------------------------------------------------
+
+int LoadSqliteLibrary([[maybe_unused]] const QString& pFolder)
+{
+    // SQLite is linked into the program, so there is nothing to find in pFolder: the library is
+    // usable when it answers as SQLite 3 and initialises.
+    if (gLibraryReady)
+        return 0;
+    if (gForcedLoadFailure != 0) {
+        gLoadErrorNumber = gForcedLoadFailure;
+        return 1;
+    }
+    const int rc = sqlite3_initialize();
+    if (rc != SQLITE_OK) {
+        gLoadErrorNumber = rc;
+        return 1;
+    }
+    if (sqlite3_libversion_number() / 1000000 != 3) {
+        gLoadErrorNumber = SQLITE_ERROR;
+        return 1;
+    }
+    gLibraryReady = true;
+    return 0;
+}
+
+int OpenDB(const QString& pPath, sqlite3*& oHandle)
+{
+    oHandle = nullptr;
+    // The database is installed, never made here: opening a missing file would create an empty one
+    // without the study record table.
+    if (!QFileInfo(pPath).isFile())
+        return SQLITE_CANTOPEN;
+    // No busy time-out: a locked database is reported at once.
+    return sqlite3_open16(pPath.utf16(), &oHandle);
+}
+
+int SQLite3Close(sqlite3* pHandle)
+{
+    const int rc = sqlite3_close(pHandle);
+    // The one connection must not be used once it is gone.
+    if (rc == SQLITE_OK && pHandle == gDbHandle)
+        gDbHandle = nullptr;
+    return rc;
+}
+
+int SQLite3NonQuery(const QString& pSql, const QVariantList& pParams)
+{
+    sqlite3_stmt* stmt = nullptr;
+    int rc = SQLite3PrepareV2(gDbHandle, pSql, stmt);
+    if (rc == SQLITE_OK)
+        rc = BindParams(stmt, pParams);
+    if (rc == SQLITE_OK) {
+        rc = SQLite3Step(stmt);
+        if (rc == SQLITE_BUSY) {
+            platform::MsgBox(QStringLiteral("The database file is locked"));
+            platform::EndProgram();
+        }
+        if (rc == SQLITE_DONE) {
+            rc = SQLite3Finalize(stmt);
+            stmt = nullptr;
+            if (rc == SQLITE_OK)
+                return 0;
+        }
+    }
+    // Nothing stays prepared, also after a failure.
+    if (stmt)
+        SQLite3Finalize(stmt);
+    platform::MsgBox(QStringLiteral("Err:SQLite3 NonQuery"));
+    return rc;
+}
+
+void SQLite3Query(const QString& pSql, QStringList& oRows, const QVariantList& pParams)
+{
+    sqlite3_stmt* stmt = nullptr;
+    SQLite3PrepareV2(gDbHandle, pSql, stmt);
+    // Parameters that cannot be bound leave a statement that cannot run: reported as its step.
+    const int bindRc = BindParams(stmt, pParams);
+    oRows = QStringList{QString()};
+    int numRows = 0;
+    for (;;) {
+        const int rc = bindRc != SQLITE_OK ? bindRc : SQLite3Step(stmt);
+        if (rc == SQLITE_ROW) {
+            if (numRows == 0) {
+                QString header;
+                QString row;
+                GetHeaderAndRowText(stmt, header, row);
+                oRows[0] = header;
+                oRows.append(row);
+            } else {
+                oRows.append(GetRowText(stmt));
+            }
+            ++numRows;
+            continue;
+        }
+        if (rc == SQLITE_DONE) {
+            const int fin = SQLite3Finalize(stmt);
+            if (fin != SQLITE_OK)
+                platform::MsgBox(QStringLiteral("Err:SQLite3 Query ErrCode=") + QString::number(fin));
+            return;
+        }
+        platform::MsgBox(pSql + kCrLf + QStringLiteral("SQLite3Step returned ") + QString::number(rc));
+        platform::EndProgram();
+    }
+}
+
+QString GetColFromRows(const QStringList& pRows, int pRow, const QString& pColName)
+{
+    const QString header = pRows.isEmpty() ? QString() : pRows.at(0);
+    // An empty header line names no column at all.
+    const QStringList names = header.isEmpty() ? QStringList() : header.split(kTab);
+    const qsizetype col = names.indexOf(pColName);
+    if (col < 0) {
+        platform::MsgBox(QStringLiteral("Error!") + kCrLf + QStringLiteral("  Cannot find col[") + pColName +
+                         QStringLiteral("]") + kCrLf + QStringLiteral("  cols=[") + header + QStringLiteral("]"));
+        platform::EndProgram();
+    }
+    if (pRow < 0 || pRow >= pRows.size() || pRows.at(pRow).isEmpty())
+        return QString();
+    const QStringList fields = pRows.at(pRow).split(kTab);
+    return col < fields.size() ? fields.at(col) : QString();
+}
+
+// --- study records ------------------------------------------------------------------------------
+
+void DBInsRecTobira(const QDateTime& pDateSta, const QString& pUserName, const QString& pFileName)
+{
+    // A failure has already shown its message; the study run goes on.
+    SQLite3NonQuery(QStringLiteral("INSERT INTO t_tobira (ymd_sta, user_name, hms_sta, file_name) VALUES (?, ?, ?, ?)"),
+                    {FormatYmd(pDateSta), pUserName, FormatHms(pDateSta), pFileName});
+}
+
+void DBUpdRecTobira(const QDateTime& pDateSta, const QString& pUserName, int pNumAnswer)
+{
+    const QString end = platform::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    SQLite3NonQuery(QStringLiteral("UPDATE t_tobira SET dt_end = ?, num_answer = ?"
+                                   " WHERE ymd_sta = ? AND user_name = ? AND hms_sta = ?"),
+                    {end, pNumAnswer, FormatYmd(pDateSta), pUserName, FormatHms(pDateSta)});
+}
+
+void DBSelRecTobira(const QDateTime& pDateEnd, int pDays, const QString& pUserName, QStringList& oRows,
+                    bool pBolAsc)
+{
+    const QString sql = QStringLiteral("SELECT ymd_sta, hms_sta, file_name, dt_end, num_answer") + kWhereRange +
+                        (pBolAsc ? QStringLiteral(" ORDER BY ymd_sta ASC, hms_sta ASC")
+                                 : QStringLiteral(" ORDER BY ymd_sta DESC, hms_sta ASC"));
+    SQLite3Query(sql, oRows, RangeParams(pDateEnd, pDays, pUserName));
+}
+
+int DBSelSumTimeTobira(const QDateTime& pDateEnd, int pDays, const QString& pUserName)
+{
+    QStringList rows;
+    SQLite3Query(QStringLiteral("SELECT ymd_sta, hms_sta, dt_end") + kWhereRange, rows,
+                 RangeParams(pDateEnd, pDays, pUserName));
+    qint64 total = 0;
+    for (int i = 1; i < rows.size(); ++i) {
+        const QString sta = GetColFromRows(rows, i, QStringLiteral("ymd_sta")) + QLatin1Char(' ') +
+                            GetColFromRows(rows, i, QStringLiteral("hms_sta"));
+        const QString end = GetColFromRows(rows, i, QStringLiteral("dt_end"));
+        qint64 staSecs = 0;
+        qint64 endSecs = 0;
+        // A span that is no date and time adds nothing; one that ends before it starts subtracts.
+        if (WallClockSecs(sta, staSecs) && WallClockSecs(end, endSecs))
+            total += endSecs - staSecs;
+    }
+    return static_cast<int>(total);
+}
+
+int DBSelSumAnsTobira(const QDateTime& pDateEnd, int pDays, const QString& pUserName)
+{
+    QStringList rows;
+    SQLite3Query(QStringLiteral("SELECT IFNULL(SUM(num_answer), 0) AS sum_a") + kWhereRange, rows,
+                 RangeParams(pDateEnd, pDays, pUserName));
+    return GetColFromRows(rows, 1, QStringLiteral("sum_a")).toInt();
+}
+
+namespace store {
+
+int LoadErrorNumber() { return gLoadErrorNumber; }
+
+void SetLoadFailureForTest(int pErrorNumber)
+{
+    gForcedLoadFailure = pErrorNumber;
+    gLibraryReady = false;
+    gLoadErrorNumber = 0;
+}
+
+} // namespace store
