@@ -103,4 +103,18 @@ if [ "$(date +_%Y_%m%d)" = "$day_before" ]; then
     [ "${after[*]}" = "${backups[*]}" ] || e2e_fail "second start of the day changed the backups: ${after[*]}"
 fi
 
+# --- A database that cannot be opened (the day's backup already made) -------------------------------
+mv "$ROOT/db/tobira.sqlite3" "$WORK/tobira.sqlite3"
+mkdir "$ROOT/db/tobira.sqlite3"
+e2e_start_program
+win=$(e2e_wait_window 'ソクトク' 30 "$APP_PID")
+e2e_screenshot db-open-error
+e2e_key "$win" Return
+e2e_wait_exit "$APP_PID" 30
+newest=$(ls "$ROOT/log" | tail -n1)
+last=$(e2e_trace "$ROOT/log/$newest" | tail -n1)
+[[ "$last" =~ ^\ \ \ [0-9]{4}\ [0-9:]{8}\ \ \ DBFile\ Open\ Error$ ]] || e2e_fail "last trace entry: '$last'"
+rmdir "$ROOT/db/tobira.sqlite3"
+mv "$WORK/tobira.sqlite3" "$ROOT/db/tobira.sqlite3"
+
 e2e_pass
