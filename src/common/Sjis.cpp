@@ -154,3 +154,5 @@ QString FromSjis(const QByteArray& pBytes)
 bool IsDoubleByte(QChar c) { return widthTable()[c.unicode()] == 2; }
 
 int SjisByteLenOf(QChar c) { return widthTable()[c.unicode()]; }
+
+const quint8* SjisByteLenTable() { return widthTable().data(); }

@@ -13,3 +13,6 @@ bool IsDoubleByte(QChar c);
 
 // CP932 byte length of one UTF-16 unit (1 or 2). A surrogate counts 1: its pair becomes one "?".
 int SjisByteLenOf(QChar c);
+
+// The same table for loops over many characters: element u is the byte length (1 or 2) of unit u.
+const quint8* SjisByteLenTable();

@@ -13,17 +13,18 @@
 int GetByteLen(const QString& pTxt)
 {
     int n = 0;
+    const quint8* width = SjisByteLenTable();
     const QChar* d = pTxt.constData();
     const qsizetype len = pTxt.size();
     for (qsizetype i = 0; i < len; ++i) {
-        const QChar c = d[i];
-        if (c.unicode() < 0x80) {
+        const char16_t u = d[i].unicode();
+        if (u < 0x80) {
             ++n;
-        } else if (c.isHighSurrogate() && i + 1 < len && d[i + 1].isLowSurrogate()) {
+        } else if (QChar::isHighSurrogate(u) && i + 1 < len && d[i + 1].isLowSurrogate()) {
             ++n; // the pair has no code and becomes one "?"
             ++i;
         } else {
-            n += SjisByteLenOf(c);
+            n += width[u];
         }
     }
     return n;

@@ -1,0 +1,34 @@
+#include "chooser/PrintCopy.h"
+
+#include "common/Sjis.h"
+
+QString ConvBqToUnderline(const QString& pTxt)
+{
+    QString out = pTxt;
+    bool inside = false;
+    const qsizetype n = out.size();
+    QChar* d = nullptr;
+    const quint8* width = SjisByteLenTable();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pTxt.at(i);
+        if (c == QLatin1Char('[')) {
+            inside = true;
+        } else if (c == QLatin1Char(']')) {
+            inside = false;
+        } else if (inside) {
+            if (!d)
+                d = out.data(); // detach only for a line that has something to convert
+            d[i] = width[c.unicode()] == 1 ? QChar(QLatin1Char('_')) : QChar(0xFF3F);
+        }
+    }
+    return out;
+}
+
+void ConvLinesToUnderline(const QStringList& pLines, QStringList& oLines)
+{
+    QStringList out;
+    out.reserve(pLines.size());
+    for (qsizetype i = 0; i < pLines.size(); ++i)
+        out.append(i == 0 ? QString() : ConvBqToUnderline(pLines.at(i)));
+    oLines = std::move(out);
+}

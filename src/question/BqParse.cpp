@@ -1,0 +1,112 @@
+#include "question/BqParse.h"
+
+#include "common/Sjis.h"
+#include "platform/End.h"
+#include "platform/MsgBox.h"
+
+#include <algorithm>
+
+namespace {
+
+const QChar kFullSpace(0x3000);
+
+// A space as wide as c, looked up in the byte-length table.
+QChar spaceFor(const quint8* pWidth, QChar c) { return pWidth[c.unicode()] == 2 ? kFullSpace : QChar(QLatin1Char(' ')); }
+
+// Calls pFound(answer start index, answer length) for every blank of the line, left to right; a "["
+// without a later "]", or an empty pair, shows the line and ends the program.
+template <class F>
+void scanBlanks(const QString& pTxt, F pFound)
+{
+    qsizetype p = 0; // columns are 1-based: index p is column p + 1
+    for (;;) {
+        const qsizetype open = pTxt.indexOf(QLatin1Char('['), p);
+        if (open < 0)
+            return;
+        const qsizetype close = pTxt.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0 || close == open + 1) {
+            platform::MsgBox(pTxt + QStringLiteral("\r\n") + QStringLiteral("上の行は[ ]の対応が異常です"));
+            platform::EndProgram();
+        }
+        pFound(open + 1, close - open - 1);
+        p = close + 1;
+    }
+}
+
+} // namespace
+
+void GetBqInfoFromLine(const QString& pTxt, QStringList& oBqAns, QVector<int>& oBqPosCSta)
+{
+    oBqAns = QStringList{QString()};
+    oBqPosCSta = QVector<int>{0};
+    scanBlanks(pTxt, [&](qsizetype pSta, qsizetype pLen) {
+        oBqAns.append(pTxt.mid(pSta, pLen));
+        oBqPosCSta.append(static_cast<int>(pSta)); // the "[" column
+    });
+}
+
+void GetBqInfoFromTxt(const QStringList& pLines, QStringList& oBqAns, QVector<int>& oBqLine,
+                      QVector<int>& oBqPosCSta, QVector<int>& oLineBqSta, QVector<int>& oLineBqEnd)
+{
+    const qsizetype n = std::max<qsizetype>(pLines.size() - 1, 0);
+    oBqAns = QStringList{QString()};
+    oBqLine = QVector<int>{0};
+    oBqPosCSta = QVector<int>{0};
+    oLineBqSta = QVector<int>{0};
+    oLineBqEnd = QVector<int>{0};
+    oLineBqSta.reserve(n + 1);
+    oLineBqEnd.reserve(n + 1);
+    // Appended straight into the table, line after line, so blank numbers run on across lines.
+    for (qsizetype i = 1; i <= n; ++i) {
+        const int u = static_cast<int>(oBqAns.size()) - 1;
+        const QString& line = pLines.at(i);
+        scanBlanks(line, [&](qsizetype pSta, qsizetype pLen) {
+            oBqAns.append(line.mid(pSta, pLen));
+            oBqLine.append(static_cast<int>(i));
+            oBqPosCSta.append(static_cast<int>(pSta));
+        });
+        const int c = static_cast<int>(oBqAns.size()) - 1 - u;
+        oLineBqSta.append(c == 0 ? 0 : u + 1);
+        oLineBqEnd.append(c == 0 ? 0 : u + c);
+    }
+}
+
+QString ReplaceWithSpace(const QString& pTxt, int pPosSta, int pPosEnd)
+{
+    QString out = pTxt;
+    const int sta = std::max(pPosSta, 1);
+    const int end = std::min<qsizetype>(pPosEnd, out.size());
+    if (sta > end)
+        return out;
+    const quint8* width = SjisByteLenTable();
+    QChar* d = out.data();
+    for (int j = sta; j <= end; ++j)
+        d[j - 1] = spaceFor(width, d[j - 1]);
+    return out;
+}
+
+void HideBqInTxt(QStringList& pLines, const QStringList& pBqAns, const QVector<int>& pBqLine,
+                 const QVector<int>& pBqPosCSta, TxtGrid<QChar>& pChar)
+{
+    const quint8* width = SjisByteLenTable();
+    for (qsizetype k = 1; k < pBqAns.size(); ++k) {
+        const int line = pBqLine.at(k);
+        const int s = pBqPosCSta.at(k);
+        const int e = s + static_cast<int>(pBqAns.at(k).size()) + 1;
+        if (line >= 1 && line < pLines.size()) {
+            // In place: the same as taking ReplaceWithSpace's copy, without a new string per blank.
+            QString& txt = pLines[line];
+            const int end = std::min(e, static_cast<int>(txt.size()));
+            if (std::max(s, 1) <= end) {
+                QChar* d = txt.data();
+                for (int j = std::max(s, 1); j <= end; ++j)
+                    d[j - 1] = spaceFor(width, d[j - 1]);
+            }
+        }
+        if (line < 1 || line > kGridMax)
+            continue;
+        auto& row = pChar[line];
+        for (int j = std::max(s, 1); j <= std::min(e, kGridMax); ++j)
+            row[j] = spaceFor(width, row[j]);
+    }
+}

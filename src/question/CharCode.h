@@ -1,0 +1,34 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Character-code classes of the detector; the numbers are shown nowhere, the names are.
+enum CharCodeKind {
+    kCodeNone = 0,
+    kCodeAscii = 1,
+    kCodeSjis = 2,
+    kCodeEuc = 3,
+    kCodeJis = 4,
+    kCodeUtf16Le = 5,
+    kCodeUtf16Be = 6,
+    kCodeUtf8 = 7,
+    kCodeUtf8Bom = 8,
+    kCodeUtf7 = 9,
+};
+
+// Classifies the file's bytes (the terminating zero byte the scanners expect is added internally).
+int DetectCharCode(const QByteArray& pBytes);
+
+// "NONE", "ASCII", "SJIS", … for DetectCharCode(pBytes).
+QString GetCharCodeName(const QByteArray& pBytes);
+
+// Name of the code of a whole file; an empty string when the file cannot be opened or read.
+QString GetCharCodeOfFile(const QString& pPath);
+
+// True for ASCII and SJIS files. Otherwise oErrMsg gets the refusal (or, for a file that cannot
+// be read, the unreadable-file message) and the result is False; on acceptance oErrMsg is untouched.
+bool ChkCharCode(const QString& pPath, QString& oErrMsg);
+
+// The parts shared with the file checks, which read the file only once.
+QString MakeCharCodeErrMsg(const QString& pPath, const QString& pCodeName);
+QString MakeUnreadableErrMsg(const QString& pPath);

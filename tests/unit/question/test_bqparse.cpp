@@ -1,0 +1,134 @@
+#include "common/modFunction.h"
+#include "platform/MsgBox.h"
+#include "question/BqParse.h"
+#include "question/Document.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct LineCase {
+    const char16_t* line;
+    QStringList answers; // 1..k
+    QVector<int> cols;   // 1..k
+    const char16_t* masked;
+};
+
+class ParseLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ParseLine, FindsAndMasksBlanks)
+{
+    const QString line = QString::fromUtf16(GetParam().line);
+    QStringList ans{"x", "y"};
+    QVector<int> cols{7, 8};
+    GetBqInfoFromLine(line, ans, cols);
+    EXPECT_EQ(ans, QStringList{QString()} + GetParam().answers);
+    EXPECT_EQ(cols, QVector<int>{0} + GetParam().cols);
+
+    // The same line masked in the text and in the grid keeps its display width.
+    auto doc = std::make_unique<Document>();
+    doc->gTxtLines = {QString(), line};
+    SetTxtChar(doc->gTxtLines, doc->gTxtChar);
+    QVector<int> bqLine(ans.size(), 1);
+    HideBqInTxt(doc->gTxtLines, ans, bqLine, cols, doc->gTxtChar);
+    const QString masked = QString::fromUtf16(GetParam().masked);
+    EXPECT_EQ(doc->gTxtLines.at(1), masked);
+    EXPECT_EQ(GetByteLen(masked), GetByteLen(line));
+    for (int j = 1; j <= masked.size(); ++j)
+        EXPECT_EQ(doc->gTxtChar[1][j], masked.at(j - 1)) << "column " << j;
+    EXPECT_TRUE(doc->gTxtChar[1][masked.size() + 1].isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseLine,
+    ::testing::Values(LineCase{u"no blanks here", {}, {}, u"no blanks here"},
+                      LineCase{u"[Paris]", {"Paris"}, {1}, u"       "},
+                      LineCase{u"a[b]c[d]", {"b", "d"}, {2, 6}, u"a   c   "},
+                      LineCase{u"[ ]", {" "}, {1}, u"   "},
+                      LineCase{u"x [ a b ] y", {" a b "}, {3}, u"x         y"},
+                      LineCase{u"A[漢字]B", {QString::fromUtf16(u"漢字")}, {2}, u"A 　　 B"},
+                      LineCase{u"[ｱｲ]と[ア]", {QString::fromUtf16(u"ｱｲ"), QString::fromUtf16(u"ア")}, {1, 6},
+                               u"    と 　 "},
+                      LineCase{u"［全角］は本文", {}, {}, u"［全角］は本文"}));
+
+TEST(BqParse, NumbersBlanksAcrossLines)
+{
+    const QStringList lines{"", "a[b]c[d]", "none", "", "[x]y", "[Paris]"};
+    QStringList ans;
+    QVector<int> bqLine, cols, sta, end;
+    GetBqInfoFromTxt(lines, ans, bqLine, cols, sta, end);
+    EXPECT_EQ(ans, (QStringList{"", "b", "d", "x", "Paris"}));
+    EXPECT_EQ(bqLine, (QVector<int>{0, 1, 1, 4, 5}));
+    EXPECT_EQ(cols, (QVector<int>{0, 2, 6, 1, 1}));
+    EXPECT_EQ(sta, (QVector<int>{0, 1, 0, 0, 3, 4}));
+    EXPECT_EQ(end, (QVector<int>{0, 2, 0, 0, 3, 4}));
+
+    GetBqInfoFromTxt(QStringList{QString()}, ans, bqLine, cols, sta, end);
+    EXPECT_EQ(ans, QStringList{QString()});
+    EXPECT_EQ(sta, QVector<int>{0});
+}
+
+TEST(BqParse, ReplaceWithSpaceKeepsWidthAndClampsRange)
+{
+    EXPECT_EQ(ReplaceWithSpace("abc", 2, 2), "a c");
+    EXPECT_EQ(ReplaceWithSpace(QStringLiteral("あいう"), 1, 2), QStringLiteral("　　う"));
+    EXPECT_EQ(ReplaceWithSpace(QStringLiteral("aあ"), 0, 10), QStringLiteral(" 　"));
+    EXPECT_EQ(ReplaceWithSpace("abc", 3, 2), "abc");
+    const QString src = "keep";
+    const QString out = ReplaceWithSpace(src, 1, 4);
+    EXPECT_EQ(src, "keep"); // works on a copy
+    EXPECT_EQ(out, "    ");
+}
+
+// The message reaches stderr in the child with its line break made visible.
+void recordToStderr()
+{
+    platform::SetMsgBoxHook([](const QString& pText) {
+        QString t = pText;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("<CRLF>"));
+        std::fprintf(stderr, "MSGBOX{%s}\n", t.toUtf8().constData());
+    });
+}
+
+TEST(BqParseDeathTest, MalformedBlankShowsLineThenEnds)
+{
+    struct Case {
+        QString line;
+        const char* regex;
+    };
+    const Case cases[] = {
+        {"x[]y", "MSGBOX\\{x\\[\\]y<CRLF>上の行は\\[ \\]の対応が異常です\\}"},
+        {"ok[a] [b", "MSGBOX\\{ok\\[a\\] \\[b<CRLF>上の行は\\[ \\]の対応が異常です\\}"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                recordToStderr();
+                QStringList ans;
+                QVector<int> cols;
+                GetBqInfoFromLine(c.line, ans, cols);
+                std::fprintf(stderr, "went on\n");
+            },
+            ::testing::ExitedWithCode(0), c.regex);
+    }
+}
+
+TEST(BqParseDeathTest, MalformedLineStopsTheWholeText)
+{
+    EXPECT_EXIT(
+        {
+            recordToStderr();
+            QStringList ans;
+            QVector<int> bqLine;
+            QVector<int> cols;
+            QVector<int> sta;
+            QVector<int> end;
+            GetBqInfoFromTxt(QStringList() << "" << "[a]" << "b[]" << "[c]", ans, bqLine, cols, sta, end);
+            std::fprintf(stderr, "went on\n");
+        },
+        ::testing::ExitedWithCode(0), "MSGBOX\\{b\\[\\]<CRLF>上の行は\\[ \\]の対応が異常です\\}");
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "question/CharCode.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CodeCase {
+    const char* name;
+    QByteArray bytes;
+    int expected;
+};
+
+QByteArray hex(const char* pHex) { return QByteArray::fromHex(pHex); }
+
+class Detect : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(Detect, Classifies)
+{
+    EXPECT_EQ(DetectCharCode(GetParam().bytes), GetParam().expected) << GetParam().bytes.toHex(' ').constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Detect,
+    ::testing::Values(
+        CodeCase{"Empty", QByteArray(), kCodeAscii},
+        CodeCase{"Letters", QByteArray("Hello, world\r\n"), kCodeAscii},
+        CodeCase{"LoneHighByte", hex("ff"), kCodeNone},
+        CodeCase{"LoneFENoBom", hex("fe"), kCodeNone},
+        CodeCase{"Utf16Le", hex("fffe4100"), kCodeUtf16Le},
+        CodeCase{"Utf16Be", hex("feff0041"), kCodeUtf16Be},
+        CodeCase{"FFFF", hex("ffff"), kCodeUtf16Le},
+        CodeCase{"FEFE", hex("fefe41"), kCodeUtf16Le},
+        CodeCase{"Utf8Bom", hex("efbbbf41"), kCodeUtf8Bom},
+        CodeCase{"Utf8BomOnly", hex("efbbbf"), kCodeUtf8Bom},
+        // Two bytes of a BOM are no BOM: the third is the appended zero.
+        CodeCase{"Utf8BomCut", hex("efbb"), kCodeSjis},
+        CodeCase{"SjisHiragana", hex("82a082a2"), kCodeSjis},
+        CodeCase{"SjisKanaThenKanji", hex("b182a0"), kCodeSjis},
+        CodeCase{"EucHiragana", hex("a4a2a4a4"), kCodeEuc},
+        CodeCase{"Utf8Hiragana", hex("e38182e38184"), kCodeUtf8},
+        CodeCase{"Utf8FourByte", hex("f09f9880"), kCodeUtf8},
+        // The UTF-8 scanner dies on the cut sequence, leaving Shift_JIS as the one survivor.
+        CodeCase{"Utf8CutLeavesSjis", hex("e38182e381"), kCodeSjis},
+        CodeCase{"JisEscape", hex("1b2442"), kCodeJis},
+        CodeCase{"JisAfterText", QByteArray("ab\x1b(Jcd"), kCodeJis},
+        CodeCase{"NotJisEscape", hex("1b2843"), kCodeAscii},
+        CodeCase{"EscapeCutByEnd", hex("411b24"), kCodeAscii},
+        CodeCase{"HighByteBeforeEscape", hex("82a01b2442"), kCodeSjis},
+        CodeCase{"Utf7Empty", QByteArray("+-"), kCodeUtf7},
+        CodeCase{"Utf7Shifted", QByteArray("+AAA-"), kCodeUtf7},
+        CodeCase{"Utf7SecondDecides", QByteArray("a+- b+AAA- c"), kCodeUtf7},
+        CodeCase{"PlusInSum", hex("312b313d32"), kCodeAscii},
+        CodeCase{"Utf7RunToEnd", QByteArray("+AAA"), kCodeAscii},
+        CodeCase{"Utf7BadPadding", QByteArray("+AAAA-"), kCodeAscii},
+        CodeCase{"Utf7ThenHighByte", hex("2b2dff"), kCodeUtf7},
+        CodeCase{"HalfKanaPairs", hex("b1b2"), kCodeEuc},
+        CodeCase{"LeadByteAtEnd", hex("4182"), kCodeNone},
+        // Equal counts: Shift_JIS wins over EUC-JP; a living Shift_JIS scanner wins even when EUC counted more.
+        CodeCase{"SjisOverEuc", hex("e0a1"), kCodeSjis},
+        CodeCase{"SjisOverLongerEuc", hex("8fa1a1"), kCodeSjis},
+        // All three die at once: the counts decide.
+        CodeCase{"CountsUtf8", hex("c3a9ff"), kCodeUtf8},
+        CodeCase{"CountsEuc", hex("a4a2ff"), kCodeEuc}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CharCode, NamesOfResults)
+{
+    EXPECT_EQ(GetCharCodeName(hex("82a0")), "SJIS");
+    EXPECT_EQ(GetCharCodeName(QByteArray("abc")), "ASCII");
+    EXPECT_EQ(GetCharCodeName(hex("fffe")), "UTF16_LE");
+    EXPECT_EQ(GetCharCodeName(hex("feff")), "UTF16_BE");
+    EXPECT_EQ(GetCharCodeName(hex("efbbbf")), "UTF8_BOM");
+    EXPECT_EQ(GetCharCodeName(hex("e38182e38184")), "UTF8");
+    EXPECT_EQ(GetCharCodeName(hex("a4a2a4a4")), "EUC");
+    EXPECT_EQ(GetCharCodeName(hex("1b2442")), "JIS");
+    EXPECT_EQ(GetCharCodeName(QByteArray("+-")), "UTF7");
+    EXPECT_EQ(GetCharCodeName(hex("4182")), "NONE");
+}
+
+class CharCodeFile : public ::testing::Test {
+protected:
+    QString write(const QString& pName, const QByteArray& pBytes)
+    {
+        const QString path = mDir.filePath(pName);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pBytes);
+        return path;
+    }
+    QTemporaryDir mDir;
+};
+
+TEST_F(CharCodeFile, AcceptsSjisAndAsciiLeavingMessage)
+{
+    QString msg = QStringLiteral("before");
+    EXPECT_TRUE(ChkCharCode(write("s.txt", hex("82a082a2")), msg));
+    EXPECT_TRUE(ChkCharCode(write("a.txt", "abc"), msg));
+    EXPECT_EQ(msg, "before");
+    EXPECT_EQ(GetCharCodeOfFile(mDir.filePath("s.txt")), "SJIS");
+}
+
+TEST_F(CharCodeFile, RefusesOtherCodesNamingThem)
+{
+    QString msg;
+    EXPECT_FALSE(ChkCharCode(write("memo.v2.txt", hex("efbbbf41")), msg));
+    EXPECT_EQ(msg, QStringLiteral("次のテキストファイルの文字コードはShift_JISではありません。\r\n"
+                                  "    ファイル名＝memo\r\n"
+                                  "    文字コード＝UTF8_BOM\r\n"
+                                  "\r\n"
+                                  "このファイルをテキストエディタで開いて，ANSIまたはSJISで保存してから，\r\n"
+                                  "再度このファイルを選択してください。"));
+}
+
+TEST_F(CharCodeFile, UnreadableFileIsRefusedNotGuessed)
+{
+    QString msg;
+    const QString missing = mDir.filePath("gone.txt");
+    EXPECT_FALSE(ChkCharCode(missing, msg));
+    EXPECT_EQ(msg, QStringLiteral("次のファイルを読み込めません。\r\n    ファイル名＝gone"));
+    EXPECT_EQ(GetCharCodeOfFile(missing), QString());
+    EXPECT_EQ(GetCharCodeOfFile(mDir.path()), QString()); // a folder is no file
+}
+
+} // namespace

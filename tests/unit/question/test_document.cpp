@@ -1,0 +1,121 @@
+#include "app/AppContext.h"
+#include "platform/AppInfo.h"
+#include "question/Document.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Loader {
+    SettingInfo setting;
+    SettingInfo def;
+    FormMetrics metrics;
+    std::unique_ptr<Document> doc = std::make_unique<Document>();
+
+    Loader()
+    {
+        setting.CharWidthHalf = 7;
+        setting.CharWidthFull = 14;
+        setting.LinesPerPage = 3;
+        def.PicWidthMin = 8295;
+        metrics.FormScaleWidth = 8800;
+        metrics.Current.FormWidth = 9000;
+        metrics.ScreenHeight = 11520;
+    }
+    LoadTxtResult load(const QString& pPath, const QStringList& pLines)
+    {
+        doc->gTxtFilePath = pPath;
+        doc->gTxtLines = QStringList{QString()} + pLines;
+        return LoadTxtModel(*doc, setting, def, metrics);
+    }
+};
+
+TEST(Document, LoadBuildsMaskedModel)
+{
+    gUserName = QStringLiteral("花子");
+    platform::SetExeFolderForTest(QStringLiteral("/opt/s/bin"), QStringLiteral("sokutoku"));
+    Loader l;
+    l.doc->gCurLine = 4;
+    const LoadTxtResult r = l.load(QStringLiteral("/d/txt/history.txt"), {QStringLiteral("A[あ]B"), "x[ab]", "plain"});
+    platform::SetExeFolderForTest(QString(), QString());
+
+    EXPECT_EQ(l.doc->gTxtLines, (QStringList{"", QStringLiteral("A 　 B"), "x    ", "plain"}));
+    EXPECT_EQ(l.doc->gTxtChar[1][3], QChar(0x3000));
+    EXPECT_EQ(l.doc->gTxtChar[2][5], QChar(' '));
+    EXPECT_TRUE(l.doc->gTxtChar[2][6].isNull());
+    EXPECT_EQ(l.doc->gBqAns, (QStringList{"", QStringLiteral("あ"), "ab"}));
+    EXPECT_EQ(l.doc->gBqPosXSta, (QVector<int>{0, 12, 12}));
+    EXPECT_EQ(l.doc->gBqPosXEnd, (QVector<int>{0, 39, 40}));
+    EXPECT_EQ(l.doc->gBolBqOpened, (QVector<bool>{false, false, false}));
+    EXPECT_EQ(l.doc->gLineBqSta, (QVector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(l.doc->gCurLine, 0);
+    EXPECT_EQ(l.doc->gTxtFilePathPrev, QStringLiteral("/d/txt/history.txt"));
+    EXPECT_EQ(l.doc->gTxtCharMark[3][100], 15);
+    EXPECT_EQ(l.doc->gTxtCharPrint[1][1], 0);
+    EXPECT_EQ(r.NumBq, 2);
+    EXPECT_EQ(r.MaxX, 46);
+    EXPECT_EQ(r.WidestLine, 1);
+    EXPECT_TRUE(r.bolSetScrollMax); // 3 lines, 3 per page
+    EXPECT_TRUE(r.Form.VScrollVisible);
+    EXPECT_EQ(r.Caption, platform::AppTitle() + QStringLiteral(" sokutoku.exe Ver2.0.1 [花子] - history(2)"));
+}
+
+TEST(Document, ShorterFileLeavesNothingOfTheLongerOne)
+{
+    Loader l;
+    l.load("/d/txt/long.txt", QStringList(5, QString(100, 'z')));
+    l.load("/d/txt/short.txt", {"ab"});
+    for (int i = 1; i <= kGridMax; ++i)
+        for (int j = (i == 1 ? 3 : 1); j <= kGridMax; ++j)
+            ASSERT_TRUE(l.doc->gTxtChar[i][j].isNull()) << i << "," << j;
+    EXPECT_EQ(l.doc->NumBq(), 0);
+}
+
+TEST(Document, EmptyFileTakesEmptyLayout)
+{
+    Loader l;
+    const LoadTxtResult r = l.load("/d/txt/empty.txt", {});
+    EXPECT_EQ(r.MaxX, 0);
+    EXPECT_EQ(r.NumBq, 0);
+    EXPECT_FALSE(r.bolSetScrollMax);
+    EXPECT_FALSE(r.Form.VScrollVisible);
+    EXPECT_EQ(r.Form.FormTop, 0);
+    EXPECT_EQ(r.Form.FormHeight, 10714);
+    EXPECT_TRUE(r.Caption.endsWith(" - empty(0)"));
+    EXPECT_EQ(l.doc->gBolBqOpened, QVector<bool>{false});
+}
+
+TEST(Document, RelayoutOnMaskedTextMatchesFreshLoad)
+{
+    Loader masked;
+    const QStringList lines{QStringLiteral("首都は[東京]です。"), "[a] and [bc]", QStringLiteral("ｱ[ｲ]")};
+    masked.load("/d/txt/a.txt", lines);
+    Loader fresh;
+    masked.setting.CharWidthHalf = fresh.setting.CharWidthHalf = 8;
+    masked.setting.CharWidthFull = fresh.setting.CharWidthFull = 17;
+    masked.setting.bolDispLineNum = fresh.setting.bolDispLineNum = true;
+    const LoadTxtResult a = RelayoutDocument(*masked.doc, masked.setting, masked.def, masked.metrics);
+    const LoadTxtResult b = fresh.load("/d/txt/a.txt", lines);
+    EXPECT_EQ(a.MaxX, b.MaxX);
+    EXPECT_EQ(masked.doc->gTxtCharX, fresh.doc->gTxtCharX);
+    EXPECT_EQ(masked.doc->gBqPosXSta, fresh.doc->gBqPosXSta);
+    EXPECT_EQ(masked.doc->gBqPosXEnd, fresh.doc->gBqPosXEnd);
+}
+
+TEST(Document, FileNameWithoutFolderAndExtension)
+{
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {{"/d/txt/history.txt", "history"}, {"/d/txt/a.b.txt", "a"}, {"/d/noext", "noext"},
+                 {"history.txt", ""},               {"/d/txt/", "txt/"},    {"/x", "x"},
+                 {"/", ""},                         {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetFileNameNoExt(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
+    auto d = std::make_unique<Document>();
+    d->gTxtFilePath = QStringLiteral("/d/txt/日本史.txt");
+    EXPECT_EQ(GetTxtFileName(*d), QStringLiteral("日本史"));
+}
+
+} // namespace
