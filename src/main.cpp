@@ -1,4 +1,5 @@
 #include "app/modMain.h"
+#include "platform/gui/Desktop.h"
 #include "platform/gui/MsgBoxPresenter.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::InstallMsgBoxPresenter();
+    platform::InstallSoundPresenter();
+    platform::InstallShellPresenter();
     Main();
     return app.exec();
 }

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace platform {
+
+// Starts pProgram with pArgs, never through a shell, and does not wait. False when it could not start.
+bool StartProgram(const QString& pProgram, const QStringList& pArgs);
+
+// Process id of the last program StartProgram started (tests stop it by this id); 0 if none.
+qint64 LastStartedPid();
+
+// Tests: while set, StartProgram calls the hook instead of starting anything and returns its answer.
+void SetStartProgramHook(std::function<bool(const QString& pProgram, const QStringList& pArgs)> pHook);
+
+// The shell's "open": a file or folder with the desktop's default application, a URL with the browser; a
+// speech script (.js) with our own script host. Not waited for; a failure says nothing.
+void ShellOpen(const QString& pPath);
+
+// Tests: while set, ShellOpen records through the hook instead of opening anything.
+void SetShellOpenHook(std::function<void(const QString& pPath)> pHook);
+
+// The window layer installs the real opener at start-up (platform/gui/Desktop.h); without one nothing opens.
+void SetShellOpenPresenter(std::function<void(const QString& pPath)> pPresenter);
+
+} // namespace platform

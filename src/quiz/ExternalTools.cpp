@@ -1,0 +1,201 @@
+#include "quiz/ExternalTools.h"
+
+#include "app/AppContext.h"
+#include "common/modFunction.h"
+#include "common/Sjis.h"
+#include "platform/AppInfo.h"
+#include "platform/MsgBox.h"
+#include "platform/Path.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace exttools {
+namespace {
+
+const QChar kQuote = QLatin1Char('"');
+
+// The editor setting names one program; quotes the learner put around a path with spaces are not part of it.
+QString ProgramOf(const QString& pEditor)
+{
+    if (pEditor.size() >= 2 && pEditor.startsWith(kQuote) && pEditor.endsWith(kQuote))
+        return pEditor.mid(1, pEditor.size() - 2);
+    return pEditor;
+}
+
+QString ProgramFileNameLower(const QString& pEditor)
+{
+    const QString prog = ProgramOf(pEditor);
+    int cut = -1;
+    for (int i = prog.size() - 1; i >= 0; --i) {
+        if (prog[i] == QLatin1Char('/') || prog[i] == QLatin1Char('\\')) {
+            cut = i;
+            break;
+        }
+    }
+    return prog.mid(cut + 1).toLower();
+}
+
+QString Quoted(const QString& pPath) { return kQuote + pPath + kQuote; }
+
+} // namespace
+
+EditorFamily EditorFamilyOf(const QString& pEditor)
+{
+    // The editors the settings have always known are recognised anywhere in the text, even in a folder name.
+    const QString low = pEditor.toLower();
+    if (low.contains(QLatin1String("hidemaru.exe")))
+        return EditorFamily::Hidemaru;
+    if (low.contains(QLatin1String("sakura.exe")))
+        return EditorFamily::Sakura;
+    if (low.contains(QLatin1String("terapad.exe")))
+        return EditorFamily::TeraPad;
+    // Desktop editors of Linux by their program name only: "code" or "kate" inside a folder name means nothing.
+    const QString name = ProgramFileNameLower(pEditor);
+    if (name == QLatin1String("gedit") || name == QLatin1String("gnome-text-editor"))
+        return EditorFamily::Gedit;
+    if (name == QLatin1String("kate") || name == QLatin1String("kwrite"))
+        return EditorFamily::Kate;
+    if (name == QLatin1String("mousepad"))
+        return EditorFamily::Mousepad;
+    if (name == QLatin1String("geany"))
+        return EditorFamily::Geany;
+    if (name == QLatin1String("pluma"))
+        return EditorFamily::Pluma;
+    if (name == QLatin1String("code"))
+        return EditorFamily::VsCode;
+    return EditorFamily::Plain;
+}
+
+EditorCommand BuildEditorCommand(const QString& pEditor, const QString& pPath, int pLine)
+{
+    return BuildEditorCommandFor(EditorFamilyOf(pEditor), pEditor, pPath, pLine);
+}
+
+EditorCommand BuildEditorCommandFor(EditorFamily pFamily, const QString& pEditor, const QString& pPath, int pLine)
+{
+    EditorCommand c;
+    c.family = pFamily;
+    c.program = ProgramOf(pEditor);
+    const QString line = QString::number(pLine);
+    // Each family's command line is the editor, its options, then the path; the argument list is the same
+    // pieces, so a file name is always one argument whatever it holds.
+    auto withOption = [&](const QString& pOption) {
+        c.commandLine = pEditor + QLatin1Char(' ') + pOption + QLatin1Char(' ') + Quoted(pPath);
+        c.arguments = QStringList{pOption, pPath};
+    };
+    switch (c.family) {
+    case EditorFamily::Hidemaru:
+        withOption(QLatin1String("/j") + line);
+        break;
+    case EditorFamily::Sakura:
+        withOption(QLatin1String("-Y=") + line);
+        break;
+    case EditorFamily::TeraPad:
+        withOption(QLatin1String("/j=") + line);
+        break;
+    case EditorFamily::Gedit:
+    case EditorFamily::Geany:
+    case EditorFamily::Pluma:
+        withOption(QLatin1String("+") + line);
+        break;
+    case EditorFamily::Mousepad:
+        withOption(QLatin1String("--line=") + line);
+        break;
+    case EditorFamily::Kate:
+        c.commandLine = pEditor + QLatin1String(" -l ") + line + QLatin1Char(' ') + Quoted(pPath);
+        c.arguments = QStringList{QStringLiteral("-l"), line, pPath};
+        break;
+    case EditorFamily::VsCode:
+        c.commandLine = pEditor + QLatin1String(" -g ") + Quoted(pPath + QLatin1Char(':') + line);
+        c.arguments = QStringList{QStringLiteral("-g"), pPath + QLatin1Char(':') + line};
+        break;
+    case EditorFamily::Plain:
+        c.commandLine = pEditor + QLatin1Char(' ') + Quoted(pPath);
+        c.arguments = QStringList{pPath};
+        break;
+    }
+    return c;
+}
+
+bool StartEditorCommand(const EditorCommand& pCmd, const QString& pPath)
+{
+    // The default setting names Notepad; where there is none the desktop's own text editor takes its place.
+    const QString name = ProgramFileNameLower(pCmd.program);
+    if (pCmd.family == EditorFamily::Plain && name == QLatin1String("notepad.exe")
+        && !QFileInfo(pCmd.program).isFile() && QStandardPaths::findExecutable(pCmd.program).isEmpty()) {
+        platform::ShellOpen(pPath);
+        return true;
+    }
+    return platform::StartProgram(pCmd.program, pCmd.arguments);
+}
+
+QString SpeakScriptPath() { return platform::JoinPath(platform::ExeFolder(), QStringLiteral("speak.js")); }
+
+QByteArray SpeakScriptBytes(const QString& pText)
+{
+    const QString first = QStringLiteral("var tts = WScript.CreateObject(\"SAPI.SpVoice\");");
+    const QString second = QStringLiteral("tts.Speak(\"") + pText + QStringLiteral("\");");
+    return ToSjis(first) + "\r\n" + ToSjis(second) + "\r\n";
+}
+
+QString SoundPath(const QString& pSound)
+{
+    for (const QChar ch : pSound) {
+        if (platform::IsPathSep(ch))
+            return pSound;
+    }
+    return platform::JoinPath(platform::JoinPath(gParentFolder, QStringLiteral("wav")), pSound);
+}
+
+} // namespace exttools
+
+namespace {
+void RunEditor(exttools::EditorFamily pFamily, const QString& pEditor, const QString& pPath, int pLine)
+{
+    const exttools::EditorCommand cmd = exttools::BuildEditorCommandFor(pFamily, pEditor, pPath, pLine);
+    if (!exttools::StartEditorCommand(cmd, pPath))
+        platform::MsgBox(QStringLiteral("テキストエディタを起動できませんでした。\r\n") + pEditor);
+}
+} // namespace
+
+void OpenTextEditor(const QString& pEditor, const QString& pPath, int pLine)
+{
+    RunEditor(exttools::EditorFamilyOf(pEditor), pEditor, pPath, pLine);
+}
+
+void RunEditorHidemaru(const QString& pEditor, const QString& pPath, int pLine)
+{
+    RunEditor(exttools::EditorFamily::Hidemaru, pEditor, pPath, pLine);
+}
+
+void RunEditorSakura(const QString& pEditor, const QString& pPath, int pLine)
+{
+    RunEditor(exttools::EditorFamily::Sakura, pEditor, pPath, pLine);
+}
+
+void RunEditorTeraPad(const QString& pEditor, const QString& pPath, int pLine)
+{
+    RunEditor(exttools::EditorFamily::TeraPad, pEditor, pPath, pLine);
+}
+
+void RunEditorPlain(const QString& pEditor, const QString& pPath)
+{
+    RunEditor(exttools::EditorFamily::Plain, pEditor, pPath, 0);
+}
+
+void SpeakText(const QString& pText)
+{
+    const QString path = exttools::SpeakScriptPath();
+    QStringList lines{QString(),
+                      QStringLiteral("var tts = WScript.CreateObject(\"SAPI.SpVoice\");"),
+                      QStringLiteral("tts.Speak(\"") + pText + QStringLiteral("\");")};
+    // Unwritable script: nothing is spoken, as with no script host.
+    if (!WriteLinesToFile(lines, path, 1))
+        return;
+    platform::ShellOpen(path);
+}
+
+void PlayWav(const QString& pSound) { platform::PlaySoundFile(exttools::SoundPath(pSound)); }

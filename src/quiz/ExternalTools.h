@@ -1,0 +1,53 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Programs outside the system: the learner's text editor, speech, sounds. None of these waits.
+// FileExists, FolderExists and GetParentFolder are in common/modFunction.h.
+
+// Opens pPath in pEditor, at pLine where the editor's command line allows it.
+void OpenTextEditor(const QString& pEditor, const QString& pPath, int pLine);
+
+// The editor families: each builds its command line and starts the editor with an argument list.
+void RunEditorHidemaru(const QString& pEditor, const QString& pPath, int pLine);
+void RunEditorSakura(const QString& pEditor, const QString& pPath, int pLine);
+void RunEditorTeraPad(const QString& pEditor, const QString& pPath, int pLine);
+void RunEditorPlain(const QString& pEditor, const QString& pPath);
+
+// Speaks a word (letters and apostrophes): writes speak.js in the program folder and opens it with the shell.
+void SpeakText(const QString& pText);
+
+// Plays a sound file without waiting; a name without a folder is a file of the data root's wav folder.
+// A missing file or no audio device plays nothing and says nothing.
+void PlayWav(const QString& pSound);
+
+namespace exttools {
+
+enum class EditorFamily { Hidemaru, Sakura, TeraPad, Gedit, Kate, Mousepad, Geany, Pluma, VsCode, Plain };
+
+// What starting an editor comes to: the command line text (as the families define it) and the same
+// split into the program and its arguments. Nothing goes through a shell.
+struct EditorCommand {
+    EditorFamily family = EditorFamily::Plain;
+    QString commandLine;
+    QString program;
+    QStringList arguments;
+};
+
+EditorFamily EditorFamilyOf(const QString& pEditor);
+EditorCommand BuildEditorCommand(const QString& pEditor, const QString& pPath, int pLine);
+EditorCommand BuildEditorCommandFor(EditorFamily pFamily, const QString& pEditor, const QString& pPath, int pLine);
+
+// Starts a built command; "notepad.exe" where there is no such program opens the file with the desktop's
+// default application instead. False when nothing could be started.
+bool StartEditorCommand(const EditorCommand& pCmd, const QString& pPath);
+
+// The speech script: its path (program folder) and its exact bytes for a word.
+QString SpeakScriptPath();
+QByteArray SpeakScriptBytes(const QString& pText);
+
+// The file a sound name stands for.
+QString SoundPath(const QString& pSound);
+
+} // namespace exttools

@@ -1,0 +1,190 @@
+#include "support/frmMsg.h"
+
+#include "platform/AppInfo.h"
+#include "platform/MsgBox.h"
+#include "platform/gui/Window.h"
+#include "quiz/ExternalTools.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+std::function<int(const QString&, quint8, const QString&)>& hook()
+{
+    static std::function<int(const QString&, quint8, const QString&)> h;
+    return h;
+}
+
+int RoundPx(double pValue) { return static_cast<int>(std::nearbyint(pValue)); }
+
+// Messages are built with CR LF; the label breaks lines at LF only.
+QString ForDisplay(const QString& pMsg)
+{
+    QString s = pMsg;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+} // namespace
+
+frmMsg* frmMsg::Instance()
+{
+    static QPointer<frmMsg> instance;
+    if (!instance)
+        instance = new frmMsg;
+    return instance;
+}
+
+frmMsg::frmMsg(QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint
+                           | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmMsg"));
+    setFont(platform::DefaultFormFont());
+    setWindowTitle(platform::ProductName());
+
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setTextFormat(Qt::PlainText);
+    lblMsg->move(platform::TwipsToPixelsX(120), platform::TwipsToPixelsY(120));
+
+    cmdOK = new QPushButton(QStringLiteral("O K"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->resize(platform::TwipsToPixelsX(1095), platform::TwipsToPixelsY(315));
+    cmdOK->setDefault(true);
+
+    cmdCancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->resize(platform::TwipsToPixelsX(1335), platform::TwipsToPixelsY(315));
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    platform::SetActivateHandler(this, [this] { Form_Activate(); });
+}
+
+void frmMsg::Prepare(QWidget* pParentForm, const QString& pMsg, quint8 pBtn)
+{
+    mResult = 2;
+    setResult(mResult);
+
+    lblMsg->setText(ForDisplay(pMsg));
+    lblMsg->adjustSize();
+
+    switch (pBtn) {
+    case 0:
+        cmdOK->setText(QStringLiteral("O K"));
+        cmdOK->show();
+        cmdCancel->hide();
+        break;
+    case 1:
+        cmdOK->setText(QStringLiteral("O K"));
+        cmdCancel->setText(QStringLiteral("キャンセル(&C)"));
+        cmdOK->show();
+        cmdCancel->show();
+        break;
+    case 4:
+        cmdOK->setText(QStringLiteral("はい"));
+        cmdCancel->setText(QStringLiteral("いいえ"));
+        cmdOK->show();
+        cmdCancel->show();
+        break;
+    default:
+        platform::MsgBox(QStringLiteral("err!"));
+        break;
+    }
+
+    // Outer size from the label; the margins are in pixels.
+    const int width = lblMsg->width() + lblMsg->x() + 10;
+    const int height = lblMsg->height() + lblMsg->y() + 60;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    platform::SetFormSizePx(this, width, height);
+    setFixedSize(size());
+
+    const int btnTop = platform::InnerHeightPx(this) - (3 + cmdOK->height());
+
+    QRect parent;
+    if (pParentForm)
+        parent = platform::FormGeometryPx(pParentForm);
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        parent = screen->geometry();
+    const QRect outer = platform::FormGeometryPx(this);
+    platform::SetFormPosPx(this, parent.left() + RoundPx((parent.width() - outer.width()) / 2.0),
+                           parent.top() + RoundPx((parent.height() - outer.height()) / 8.0));
+
+    if (cmdCancel->isHidden()) {
+        cmdOK->move(RoundPx((outer.width() - cmdOK->width()) / 2.0), btnTop);
+    } else {
+        const int okLeft = RoundPx((outer.width() - (cmdOK->width() + cmdCancel->width())) / 2.0);
+        cmdOK->move(okLeft, btnTop);
+        cmdCancel->move(okLeft + cmdOK->width() + 2, btnTop);
+    }
+    cmdOK->setFocus();
+}
+
+void frmMsg::cmdOK_Click()
+{
+    mResult = 1;
+    setResult(mResult);
+    hide();
+}
+
+void frmMsg::cmdCancel_Click()
+{
+    mResult = 2;
+    setResult(mResult);
+    hide();
+}
+
+void frmMsg::Form_Activate()
+{
+    SetTopMost(this);
+    setWindowTitle(platform::ProductName());
+}
+
+void frmMsg::closeEvent(QCloseEvent* pEvent)
+{
+    // Closed by its frame: the second answer, which every caller treats as "no".
+    mResult = 2;
+    setResult(mResult);
+    QDialog::closeEvent(pEvent);
+}
+
+void frmMsg::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Esc answers nothing: the quiz reveals blanks with Esc, and a held key must not answer a question.
+    if (pEvent->key() == Qt::Key_Escape) {
+        pEvent->accept();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
+}
+
+void frmMsg::reject()
+{
+    mResult = 2;
+    setResult(mResult);
+    hide();
+}
+
+int DispFrmMsg(QWidget* pParentForm, const QString& pMsg, quint8 pBtn, const QString& pWav)
+{
+    if (hook())
+        return hook()(pMsg, pBtn, pWav);
+    frmMsg* form = frmMsg::Instance();
+    form->Prepare(pParentForm, pMsg, pBtn);
+    PlayWav(pWav);
+    platform::ShowModal(form);
+    return form->Result();
+}
+
+void SetTopMost(QWidget* pForm) { platform::SetWindowTopMost(pForm); }
+
+void SetDispFrmMsgHook(std::function<int(const QString&, quint8, const QString&)> pHook) { hook() = std::move(pHook); }

@@ -1,0 +1,63 @@
+#include "support/WindowDriver.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+bool WaitFor(const std::function<bool()>& pCondition, int pTimeoutMs)
+{
+    QDeadlineTimer deadline(pTimeoutMs);
+    while (!pCondition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void WhenTrue(std::function<bool()> pCondition, std::function<void()> pAction, int pTimeoutMs)
+{
+    auto* timer = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(pTimeoutMs);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, pCondition, pAction] {
+        if (pCondition()) {
+            timer->stop();
+            timer->deleteLater();
+            pAction();
+            return;
+        }
+        if (deadline->hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "window condition not met in time";
+            while (QWidget* modal = QApplication::activeModalWidget())
+                modal->hide();
+        }
+    });
+    timer->start();
+}
+
+void WhenVisible(QWidget* pForm, std::function<void()> pAction, int pTimeoutMs)
+{
+    QPointer<QWidget> form = pForm;
+    WhenTrue([form] { return form && form->isVisible(); }, std::move(pAction), pTimeoutMs);
+}
+
+QWidget* VisibleWindow(const QString& pObjectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->objectName() == pObjectName)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace testsupport

@@ -1,0 +1,225 @@
+#include "quiz/ExternalTools.h"
+
+#include "app/AppContext.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
+#include "support/FakeEditor.h"
+#include "support/MsgRecorder.h"
+#include "support/TempInstall.h"
+#include "support/WindowDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using exttools::BuildEditorCommand;
+using exttools::EditorFamily;
+
+namespace {
+
+struct EditorCase {
+    const char* editor;
+    const char* path;
+    int line;
+    EditorFamily family;
+    const char* commandLine;
+    const char* program;
+    QStringList arguments;
+};
+
+const char* kWinPath = "D:\\q\\txt\\a.txt";
+const char* kPath = "/home/u/txt/a b.txt";
+
+class EditorCommandTable : public ::testing::TestWithParam<EditorCase> {};
+
+TEST_P(EditorCommandTable, BuildsCommandLineAndArgumentList)
+{
+    const EditorCase& c = GetParam();
+    const auto cmd = BuildEditorCommand(QString::fromUtf8(c.editor), QString::fromUtf8(c.path), c.line);
+    EXPECT_EQ(cmd.family, c.family);
+    EXPECT_EQ(cmd.commandLine, QString::fromUtf8(c.commandLine));
+    EXPECT_EQ(cmd.program, QString::fromUtf8(c.program));
+    EXPECT_EQ(cmd.arguments, c.arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, EditorCommandTable,
+    ::testing::Values(
+        // The four families of the settings, matched anywhere in the lower-cased text.
+        EditorCase{"C:\\Tools\\Sakura\\sakura.exe", kWinPath, 12, EditorFamily::Sakura,
+                   "C:\\Tools\\Sakura\\sakura.exe -Y=12 \"D:\\q\\txt\\a.txt\"", "C:\\Tools\\Sakura\\sakura.exe",
+                   {"-Y=12", kWinPath}},
+        EditorCase{"HIDEMARU.EXE", kWinPath, 5, EditorFamily::Hidemaru, "HIDEMARU.EXE /j5 \"D:\\q\\txt\\a.txt\"",
+                   "HIDEMARU.EXE", {"/j5", kWinPath}},
+        EditorCase{"C:\\Program Files\\Hidemaru\\Hidemaru.exe", kWinPath, 100, EditorFamily::Hidemaru,
+                   "C:\\Program Files\\Hidemaru\\Hidemaru.exe /j100 \"D:\\q\\txt\\a.txt\"",
+                   "C:\\Program Files\\Hidemaru\\Hidemaru.exe", {"/j100", kWinPath}},
+        EditorCase{"C:\\TeraPad\\TeraPad.exe", kWinPath, 3, EditorFamily::TeraPad,
+                   "C:\\TeraPad\\TeraPad.exe /j=3 \"D:\\q\\txt\\a.txt\"", "C:\\TeraPad\\TeraPad.exe",
+                   {"/j=3", kWinPath}},
+        EditorCase{"C:\\terapad.exe.d\\edit.exe", kWinPath, 3, EditorFamily::TeraPad,
+                   "C:\\terapad.exe.d\\edit.exe /j=3 \"D:\\q\\txt\\a.txt\"", "C:\\terapad.exe.d\\edit.exe",
+                   {"/j=3", kWinPath}},
+        EditorCase{"notepad.exe", kWinPath, 7, EditorFamily::Plain, "notepad.exe \"D:\\q\\txt\\a.txt\"", "notepad.exe",
+                   {kWinPath}},
+        EditorCase{"\"C:\\My Tools\\sakura.exe\"", kWinPath, 2, EditorFamily::Sakura,
+                   "\"C:\\My Tools\\sakura.exe\" -Y=2 \"D:\\q\\txt\\a.txt\"", "C:\\My Tools\\sakura.exe",
+                   {"-Y=2", kWinPath}},
+        // Desktop editors of Linux, by program name.
+        EditorCase{"/usr/bin/gedit", kPath, 12, EditorFamily::Gedit, "/usr/bin/gedit +12 \"/home/u/txt/a b.txt\"",
+                   "/usr/bin/gedit", {"+12", kPath}},
+        EditorCase{"gnome-text-editor", kPath, 4, EditorFamily::Gedit, "gnome-text-editor +4 \"/home/u/txt/a b.txt\"",
+                   "gnome-text-editor", {"+4", kPath}},
+        EditorCase{"pluma", kPath, 4, EditorFamily::Pluma, "pluma +4 \"/home/u/txt/a b.txt\"", "pluma", {"+4", kPath}},
+        EditorCase{"/usr/bin/geany", kPath, 9, EditorFamily::Geany, "/usr/bin/geany +9 \"/home/u/txt/a b.txt\"",
+                   "/usr/bin/geany", {"+9", kPath}},
+        EditorCase{"kate", kPath, 12, EditorFamily::Kate, "kate -l 12 \"/home/u/txt/a b.txt\"", "kate",
+                   {"-l", "12", kPath}},
+        EditorCase{"/usr/bin/kwrite", kPath, 1, EditorFamily::Kate, "/usr/bin/kwrite -l 1 \"/home/u/txt/a b.txt\"",
+                   "/usr/bin/kwrite", {"-l", "1", kPath}},
+        EditorCase{"mousepad", kPath, 30, EditorFamily::Mousepad, "mousepad --line=30 \"/home/u/txt/a b.txt\"",
+                   "mousepad", {"--line=30", kPath}},
+        EditorCase{"/usr/share/code/bin/code", kPath, 8, EditorFamily::VsCode,
+                   "/usr/share/code/bin/code -g \"/home/u/txt/a b.txt:8\"", "/usr/share/code/bin/code",
+                   {"-g", "/home/u/txt/a b.txt:8"}},
+        // A name only inside a folder is no desktop family.
+        EditorCase{"/home/kate/bin/vim", kPath, 8, EditorFamily::Plain, "/home/kate/bin/vim \"/home/u/txt/a b.txt\"",
+                   "/home/kate/bin/vim", {kPath}},
+        EditorCase{"/opt/code/editor", kPath, 8, EditorFamily::Plain, "/opt/code/editor \"/home/u/txt/a b.txt\"",
+                   "/opt/code/editor", {kPath}}));
+
+// Starts that a test made, for the hook to record.
+struct StartRecorder {
+    QList<QPair<QString, QStringList>> starts;
+    QStringList opened;
+    StartRecorder()
+    {
+        platform::SetStartProgramHook([this](const QString& p, const QStringList& a) {
+            starts.append({p, a});
+            return true;
+        });
+        platform::SetShellOpenHook([this](const QString& p) { opened.append(p); });
+    }
+    ~StartRecorder()
+    {
+        platform::SetStartProgramHook(nullptr);
+        platform::SetShellOpenHook(nullptr);
+    }
+};
+
+TEST(OpenTextEditor, FamilyRoutinesUseTheirOwnFormWhateverTheEditorIsCalled)
+{
+    StartRecorder rec;
+    RunEditorSakura("ed", "/t/a.txt", 4);
+    RunEditorHidemaru("ed", "/t/a.txt", 4);
+    RunEditorTeraPad("ed", "/t/a.txt", 4);
+    RunEditorPlain("ed", "/t/a.txt");
+    ASSERT_EQ(rec.starts.size(), 4);
+    EXPECT_EQ(rec.starts[0].second, QStringList({"-Y=4", "/t/a.txt"}));
+    EXPECT_EQ(rec.starts[1].second, QStringList({"/j4", "/t/a.txt"}));
+    EXPECT_EQ(rec.starts[2].second, QStringList({"/j=4", "/t/a.txt"}));
+    EXPECT_EQ(rec.starts[3].second, QStringList({"/t/a.txt"}));
+}
+
+TEST(OpenTextEditor, NotepadWhereThereIsNoneOpensTheDesktopDefault)
+{
+    StartRecorder rec;
+    OpenTextEditor("notepad.exe", "/t/q.txt", 10);
+    OpenTextEditor("NOTEPAD.EXE", "/t/r.txt", 10);
+    EXPECT_TRUE(rec.starts.isEmpty());
+    EXPECT_EQ(rec.opened, QStringList({"/t/q.txt", "/t/r.txt"}));
+}
+
+TEST(OpenTextEditor, EditorThatCannotStartIsReported)
+{
+    testsupport::MsgRecorder msgs;
+    OpenTextEditor("/nonexistent/folder/sakura.exe", "/t/q.txt", 1);
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts()[0].contains("/nonexistent/folder/sakura.exe"));
+}
+
+// A question file's name is outside input: it reaches the editor as one argument and runs nothing.
+TEST(OpenTextEditor, FileNameWithShellMetacharactersIsOneArgument)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString txt = dir.filePath("txt");
+    ASSERT_TRUE(QDir().mkpath(txt));
+    const QString name = QStringLiteral("a \"b\" 'c'; touch PWNED1 $(touch PWNED2) `touch PWNED3` & |\nx.txt");
+    const QString file = txt + "/" + name;
+    ASSERT_TRUE(testsupport::WriteBytes(file, "q\r\n"));
+
+    struct Case {
+        QString editorName;
+        QStringList expected;
+    };
+    const QList<Case> cases{{"sakura.exe", {"-Y=7", file}}, {"my editor", {file}}};
+    for (const Case& c : cases) {
+        const QString out = dir.filePath("args-" + c.editorName.left(2));
+        const QString editor = dir.filePath(c.editorName);
+        ASSERT_TRUE(testsupport::MakeFakeEditor(editor, out));
+        OpenTextEditor(editor, file, 7);
+        const qint64 pid = platform::LastStartedPid();
+        const bool written = testsupport::WaitFor([&] { return QFile::exists(out); }, 60000);
+        testsupport::StopProcess(pid);
+        ASSERT_TRUE(written) << c.editorName.toStdString();
+        EXPECT_EQ(testsupport::ReadFakeEditorArgs(out), c.expected) << c.editorName.toStdString();
+    }
+    for (const QString& f : {QStringLiteral("PWNED1"), QStringLiteral("PWNED2"), QStringLiteral("PWNED3")}) {
+        EXPECT_FALSE(QFile::exists(dir.filePath(f)));
+        EXPECT_FALSE(QFile::exists(txt + "/" + f));
+        EXPECT_FALSE(QFile::exists(QDir::current().filePath(f)));
+    }
+}
+
+TEST(SpeakText, WritesTheTwoLineScriptAndOpensIt)
+{
+    testsupport::TempInstall inst(false);
+    inst.activate();
+    StartRecorder rec;
+    const QString script = inst.bin() + "/speak.js";
+
+    SpeakText("don't");
+    EXPECT_EQ(testsupport::ReadBytes(script),
+              QByteArray("var tts = WScript.CreateObject(\"SAPI.SpVoice\");\r\ntts.Speak(\"don't\");\r\n"));
+    EXPECT_EQ(exttools::SpeakScriptBytes("don't"), testsupport::ReadBytes(script));
+
+    // Each call replaces the previous script.
+    SpeakText("a");
+    EXPECT_EQ(testsupport::ReadBytes(script),
+              QByteArray("var tts = WScript.CreateObject(\"SAPI.SpVoice\");\r\ntts.Speak(\"a\");\r\n"));
+    EXPECT_EQ(rec.opened, QStringList({script, script}));
+    EXPECT_TRUE(rec.starts.isEmpty());
+}
+
+TEST(SpeakText, UnwritableScriptSpeaksNothing)
+{
+    testsupport::TempInstall inst(false);
+    inst.activate();
+    ASSERT_TRUE(QDir(inst.bin()).removeRecursively());
+    StartRecorder rec;
+    SpeakText("word");
+    EXPECT_TRUE(rec.opened.isEmpty());
+}
+
+TEST(PlayWav, BareNameIsInTheDataRootsSoundFolder)
+{
+    testsupport::TempInstall inst(false);
+    inst.activate();
+    QStringList played;
+    platform::SetSoundHook([&](const QString& p) { played.append(p); });
+    PlayWav("tada.wav");
+    PlayWav(inst.path("bin/own.wav"));
+    platform::SetSoundHook(nullptr);
+    EXPECT_EQ(played, QStringList({inst.root() + "/wav/tada.wav", inst.path("bin/own.wav")}));
+}
+
+TEST(PlayWav, WithoutAPlayerNothingHappens)
+{
+    testsupport::MsgRecorder msgs;
+    PlayWav("missing.wav");
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+} // namespace
