@@ -126,11 +126,29 @@ void OpenStudyDatabase()
     }
 }
 
+namespace {
+StartupWindows& startupWindows()
+{
+    static StartupWindows w;
+    return w;
+}
+} // namespace
+
+void SetStartupWindows(StartupWindows pWindows) { startupWindows() = std::move(pWindows); }
+
 void Main()
 {
     RunStartupBeforeDatabase();
     OpenStudyDatabase();
-    // The sign-in and quiz window steps follow here.
+    // 14. Waits until the learner has signed in; 終了 ends the program inside.
+    if (startupWindows().showSignIn)
+        startupWindows().showSignIn();
+    // 15. The quiz window drives the program from here on.
+    if (startupWindows().showQuizWindow) {
+        startupWindows().showQuizWindow();
+        return;
+    }
+    // No quiz window in this build: end cleanly.
     SQLite3Close(gDbHandle);
     platform::EndProgram();
 }

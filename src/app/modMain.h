@@ -1,9 +1,18 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 // The entry procedure: the start-up sequence. Returns when the first window is up (or, when a
 // step fails, never: the program ends inside).
 void Main();
+
+// The windows of start-up live in the window layer, which installs them before Main runs.
+struct StartupWindows {
+    std::function<void()> showSignIn;     // modal; returns once gUserName is set
+    std::function<void()> showQuizWindow; // shown without waiting
+};
+void SetStartupWindows(StartupWindows pWindows);
 
 // Start-up helpers.
 bool IsFolder(const QString& pPath);

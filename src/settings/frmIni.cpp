@@ -1,0 +1,290 @@
+#include "settings/frmIni.h"
+
+#include "common/modFunction.h"
+#include "platform/MsgBox.h"
+#include "platform/Shell.h"
+#include "platform/gui/Window.h"
+#include "quiz/ExternalTools.h"
+#include "support/modLog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kFormWidth = 7140;  // twips, outer
+constexpr int kFormHeight = 2910; // twips, outer; whole pixels are taken at load
+
+const QString kNotepad = QStringLiteral("notepad.exe");
+
+void Place(QWidget* pCtl, int pLeft, int pTop, int pWidth, int pHeight)
+{
+    pCtl->setGeometry(platform::TwipsToPixelsX(pLeft), platform::TwipsToPixelsY(pTop), platform::TwipsToPixelsX(pWidth),
+                      platform::TwipsToPixelsY(pHeight));
+}
+
+void SetBase(QLineEdit* pBox, const QColor& pColor)
+{
+    QPalette pal = pBox->palette();
+    pal.setColor(QPalette::Base, pColor);
+    pBox->setPalette(pal);
+}
+
+} // namespace
+
+frmIni* frmIni::Instance()
+{
+    static QPointer<frmIni> instance;
+    if (!instance)
+        instance = new frmIni;
+    return instance;
+}
+
+frmIni::frmIni(QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmIni"));
+    setWindowTitle(QStringLiteral("設定画面"));
+    setFont(platform::DefaultFormFont());
+
+    fraLineNum = new QGroupBox(QStringLiteral("行番号"), this);
+    fraLineNum->setObjectName(QStringLiteral("fraLineNum"));
+    Place(fraLineNum, 120, 60, 1200, 1035);
+    chkDispLineNum = new QCheckBox(QStringLiteral("表示する"), fraLineNum);
+    chkDispLineNum->setObjectName(QStringLiteral("chkDispLineNum"));
+    Place(chkDispLineNum, 120, 420, 1020, 255);
+
+    FrameFontSize = new QGroupBox(QStringLiteral("フォントサイズ"), this);
+    FrameFontSize->setObjectName(QStringLiteral("FrameFontSize"));
+    Place(FrameFontSize, 1410, 60, 1335, 1035);
+    const char* sizes[] = {"9.75pt", "11.25pt", "12.75pt"};
+    for (int i = 0; i < 3; ++i) {
+        optFontsize[i] = new QRadioButton(QString::fromLatin1(sizes[i]), FrameFontSize);
+        optFontsize[i]->setObjectName(QStringLiteral("optFontsize_%1").arg(i));
+        Place(optFontsize[i], 150, 270 + 240 * i, 1095, 240);
+    }
+
+    fraLineSpace = new QGroupBox(QStringLiteral("行間"), this);
+    fraLineSpace->setObjectName(QStringLiteral("fraLineSpace"));
+    Place(fraLineSpace, 2850, 60, 2205, 1035);
+    txtLineSpace = new QLineEdit(fraLineSpace);
+    txtLineSpace->setObjectName(QStringLiteral("txtLineSpace"));
+    txtLineSpace->setReadOnly(true);
+    txtLineSpace->setAlignment(Qt::AlignRight);
+    txtLineSpace->setAttribute(Qt::WA_InputMethodEnabled, false);
+    SetBase(txtLineSpace, QColor(255, 255, 192));
+    Place(txtLineSpace, 150, 300, 495, 300);
+    lblPixel = new QLabel(QStringLiteral("ピクセル"), fraLineSpace);
+    lblPixel->setObjectName(QStringLiteral("lblPixel"));
+    Place(lblPixel, 705, 345, 735, 195);
+    lblLSpaceRange = new QLabel(fraLineSpace);
+    lblLSpaceRange->setObjectName(QStringLiteral("lblLSpaceRange"));
+    Place(lblLSpaceRange, 1440, 345, 735, 195);
+    cmdInc[1] = new QPushButton(QStringLiteral("<"), fraLineSpace);
+    cmdInc[1]->setObjectName(QStringLiteral("cmdInc_1"));
+    Place(cmdInc[1], 150, 660, 435, 315);
+    cmdInc[0] = new QPushButton(QStringLiteral(">"), fraLineSpace);
+    cmdInc[0]->setObjectName(QStringLiteral("cmdInc_0"));
+    Place(cmdInc[0], 645, 660, 435, 315);
+
+    Label7[0] = new QLabel(QStringLiteral("テキストエディタへのパス"), this);
+    Label7[0]->setObjectName(QStringLiteral("Label7_0"));
+    Place(Label7[0], 120, 1155, 2415, 195);
+    txtTextEditor = new QLineEdit(this);
+    txtTextEditor->setObjectName(QStringLiteral("txtTextEditor"));
+    txtTextEditor->setFont(platform::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9.0));
+    txtTextEditor->setAttribute(Qt::WA_InputMethodEnabled, false);
+    Place(txtTextEditor, 120, 1365, 4935, 300);
+
+    const QString samples[] = {QStringLiteral("C:\\Program Files (x86)\\sakura\\sakura.exe"),
+                               QStringLiteral("C:\\Program Files (x86)\\Terapad\\Terapad.exe")};
+    for (int i = 0; i < 2; ++i) {
+        Label1[i] = new QLabel(QStringLiteral("(入力例)"), this);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        Place(Label1[i], 120, 1740 + 315 * i, 735, 195);
+        txtSample[i] = new QLineEdit(samples[i], this);
+        txtSample[i]->setObjectName(QStringLiteral("txtSample_%1").arg(i));
+        txtSample[i]->setReadOnly(true);
+        SetBase(txtSample[i], QColor(224, 224, 224));
+        txtSample[i]->installEventFilter(this);
+        Place(txtSample[i], 870, 1710 + 315 * i, 4185, 270);
+    }
+
+    cmdChangeSetting = new QPushButton(QStringLiteral("設定変更(&R)"), this);
+    cmdChangeSetting->setObjectName(QStringLiteral("cmdChangeSetting"));
+    cmdChangeSetting->setToolTip(QStringLiteral("設定を変更し、変更内容を設定ファイルに保存してこの画面を閉じます"));
+    Place(cmdChangeSetting, 5250, 120, 1680, 435);
+    cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setToolTip(QStringLiteral("元の設定内容に戻してこの画面を閉じます"));
+    cmdCancel->setDefault(true);
+    Place(cmdCancel, 5250, 660, 1680, 435);
+    Label7[1] = new QLabel(QStringLiteral("エディタを"), this);
+    Label7[1]->setObjectName(QStringLiteral("Label7_1"));
+    Place(Label7[1], 5250, 1155, 1680, 195);
+    cmdRunEditor = new QPushButton(QStringLiteral("起動(&E)"), this);
+    cmdRunEditor->setObjectName(QStringLiteral("cmdRunEditor"));
+    Place(cmdRunEditor, 5250, 1365, 1680, 300);
+
+    for (int i = 0; i < 2; ++i)
+        connect(cmdInc[i], &QPushButton::clicked, this, [this, i] { cmdInc_Click(i); });
+    connect(txtLineSpace, &QLineEdit::textChanged, this, [this] { txtLineSpace_Change(); });
+    connect(cmdRunEditor, &QPushButton::clicked, this, [this] { cmdRunEditor_Click(); });
+    connect(cmdChangeSetting, &QPushButton::clicked, this, [this] { cmdChangeSetting_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    platform::SetActivateHandler(this, [this] { Form_Activate(); });
+
+    Form_Load();
+}
+
+void frmIni::Form_Load()
+{
+    WriteTraceLog(QStringLiteral("■frmIni.Form_Load"));
+    const int tppY = platform::TwipsPerPixelY();
+    platform::SetFormSizePx(this, platform::TwipsToPixelsX(kFormWidth), kFormHeight / tppY);
+    setFixedSize(size());
+}
+
+void frmIni::Form_Activate()
+{
+    WriteTraceLog(QStringLiteral("■frmIni.Form_Activate"));
+    cmdCancel->setFocus();
+}
+
+void frmIni::cmdInc_Click(int pIndex)
+{
+    WriteTraceLog(QStringLiteral("■frmIni.cmdInc_Click"));
+    const int n = txtLineSpace->text().trimmed().toInt();
+    if (pIndex == 0) {
+        if (n < 6)
+            txtLineSpace->setText(QString::number(n + 1));
+    } else if (n > 3) {
+        txtLineSpace->setText(QString::number(n - 1));
+    }
+}
+
+void frmIni::txtLineSpace_Change()
+{
+    const QString t = txtLineSpace->text();
+    if (!IsAllDigits(t))
+        return;
+    const int v = t.toInt();
+    // At an end of the range the other button is enabled as well, so that a value set from outside
+    // (say 6, then 4 at the next showing) never leaves both buttons disabled.
+    if (v <= 4) {
+        cmdInc[1]->setEnabled(false);
+        cmdInc[0]->setEnabled(true);
+    } else if (v == 5) {
+        cmdInc[0]->setEnabled(true);
+        cmdInc[1]->setEnabled(true);
+    } else {
+        cmdInc[0]->setEnabled(false);
+        cmdInc[1]->setEnabled(true);
+    }
+}
+
+void frmIni::txtSample_Click(int pIndex)
+{
+    txtTextEditor->setText(txtSample[pIndex]->text());
+    txtTextEditor->setFocus();
+}
+
+void frmIni::cmdRunEditor_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmIni.cmdRunEditor_Click"));
+    const QString editor = txtTextEditor->text();
+    if (editor.isEmpty()) {
+        platform::MsgBox(QStringLiteral("エディタが指定されていません"));
+        return;
+    }
+    if (editor.toLower() != kNotepad && !FileExists(editor)) {
+        platform::MsgBox(QStringLiteral("エディタが見つかりません"));
+        return;
+    }
+    // The whole text names the program: it is never handed to a shell to split.
+    const QString program = exttools::BuildEditorCommand(editor, QString(), 0).program;
+    if (!platform::StartProgram(program, {}))
+        platform::MsgBox(QStringLiteral("テキストエディタを起動できませんでした。\r\n") + editor);
+}
+
+void frmIni::cmdChangeSetting_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmIni.cmdChangeSetting_Click"));
+    if (!CheckTextRange(txtLineSpace, QStringLiteral("行間"), gLineSpaceMin, gLineSpaceMax))
+        return;
+    // An empty path is let through: the settings file reads it back as notepad.exe.
+    const QString editor = txtTextEditor->text();
+    if (!editor.isEmpty() && editor.toLower() != kNotepad && !FileExists(editor)) {
+        platform::MsgBox(QStringLiteral("次のテキストエディタが見つかりません。\r\n  ") + editor +
+                         QStringLiteral("\r\nメモ帳をテキストエディタに指定します。"));
+        txtTextEditor->setText(kNotepad);
+    }
+    gBolChangeSetting = true;
+    setResult(QDialog::Accepted);
+    PlayWav(QStringLiteral("start.wav"));
+    hide();
+}
+
+void frmIni::cmdCancel_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmIni.cmdCancel_Click"));
+    Cancel();
+}
+
+void frmIni::Cancel()
+{
+    gBolChangeSetting = false;
+    setResult(QDialog::Rejected);
+    hide();
+}
+
+void frmIni::closeEvent(QCloseEvent* pEvent)
+{
+    // Closing by the frame is キャンセル; the window stays loaded for the next showing.
+    WriteTraceLog(QStringLiteral("■frmIni.Form_QueryUnload"));
+    Cancel();
+    pEvent->accept();
+}
+
+void frmIni::reject()
+{
+    WriteTraceLog(QStringLiteral("■frmIni.cmdCancel_Click"));
+    Cancel();
+}
+
+bool frmIni::eventFilter(QObject* pObj, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+        for (int i = 0; i < 2; ++i) {
+            if (pObj == txtSample[i]) {
+                txtSample_Click(i);
+                break;
+            }
+        }
+    }
+    return QDialog::eventFilter(pObj, pEvent);
+}
+
+bool CheckTextRange(QLineEdit* pTextBox, const QString& pName, int pMin, int pMax)
+{
+    const QString t = pTextBox->text();
+    if (IsAllDigits(t)) {
+        bool ok = false;
+        const int v = t.toInt(&ok);
+        if (ok && v >= pMin && v <= pMax)
+            return true;
+    }
+    PlayWav(QStringLiteral("notify.wav"));
+    platform::MsgBox(pName + QStringLiteral("：次の範囲で設定してください。\r\n    ") + QString::number(pMin) +
+                     QLatin1Char('-') + QString::number(pMax));
+    pTextBox->setFocus();
+    return false;
+}

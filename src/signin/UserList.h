@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The list of known users: "ListUserName.txt" in the program folder, one name per line, CP932, CR LF,
+// in the order the names were added. It is only ever appended to.
+
+namespace signin {
+
+QString UserListPath();
+
+// The names 1..N (element 0 empty), as they stand, empty lines included. False (and only element 0)
+// when the file is missing or unreadable.
+bool ReadUserList(QStringList& oNames);
+
+// Appends pName and CR LF, creating the file when missing. A last line that lacks its line end (the
+// file was edited by hand) is ended first with CR LF, so the new name never runs into it.
+bool AppendUserName(const QString& pName);
+
+} // namespace signin

@@ -1,0 +1,198 @@
+#include "signin/frmLogin.h"
+
+#include "app/AppContext.h"
+#include "common/modFunction.h"
+#include "platform/AppInfo.h"
+#include "platform/End.h"
+#include "platform/ErrorText.h"
+#include "platform/MsgBox.h"
+#include "platform/gui/Window.h"
+#include "signin/UserList.h"
+#include "signin/gui/ListBoxFile.h"
+#include "support/frmMsg.h"
+#include "support/modLog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QValidator>
+
+namespace {
+
+// Outer size of the window, twips.
+constexpr int kFormWidth = 4800;
+constexpr int kFormHeight = 4050;
+
+void Place(QWidget* pCtl, int pLeft, int pTop, int pWidth, int pHeight)
+{
+    pCtl->setGeometry(platform::TwipsToPixelsX(pLeft), platform::TwipsToPixelsY(pTop), platform::TwipsToPixelsX(pWidth),
+                      platform::TwipsToPixelsY(pHeight));
+}
+
+// Only half-width spaces count as blank, as the name check has always done.
+QString TrimSpaces(const QString& pText)
+{
+    qsizetype b = 0;
+    qsizetype e = pText.size();
+    while (b < e && pText.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && pText.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return pText.mid(b, e - b);
+}
+
+// A name is one line of the user list: pasted text with a line break would add names nobody typed.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& pInput, int&) const override
+    {
+        return pInput.contains(QLatin1Char('\r')) || pInput.contains(QLatin1Char('\n')) ? Invalid : Acceptable;
+    }
+};
+
+QString ForDisplay(QString pText)
+{
+    pText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return pText;
+}
+
+} // namespace
+
+frmLogin::frmLogin(QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setFont(platform::DefaultFormFont());
+    const QFont gothic = platform::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9.75);
+
+    lblUser = new QLabel(this);
+    lblUser->setObjectName(QStringLiteral("lblUser"));
+    lblUser->setTextFormat(Qt::PlainText);
+    Place(lblUser, 240, 120, 4335, 540);
+
+    Label1_0 = new QLabel(QStringLiteral("利用者一覧"), this);
+    Label1_0->setObjectName(QStringLiteral("Label1_0"));
+    Place(Label1_0, 240, 720, 1455, 195);
+
+    lstUserName = new QListWidget(this);
+    lstUserName->setObjectName(QStringLiteral("lstUserName"));
+    lstUserName->setFont(gothic);
+    Place(lstUserName, 240, 960, 2175, 2490);
+
+    Label1_1 = new QLabel(QStringLiteral("利用者名"), this);
+    Label1_1->setObjectName(QStringLiteral("Label1_1"));
+    Place(Label1_1, 2640, 720, 1455, 195);
+
+    txtUserName = new QLineEdit(this);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName->setFont(gothic);
+    txtUserName->setValidator(new OneLineValidator(txtUserName));
+    Place(txtUserName, 2640, 960, 1815, 330);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    Place(cmdOK, 2640, 1500, 1815, 495);
+
+    cmdEnd = new QPushButton(QStringLiteral("終了(&Q)"), this);
+    cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
+    Place(cmdEnd, 2640, 2955, 1815, 495);
+
+    // A new learner types first; a known one picks from the list.
+    setTabOrder(txtUserName, cmdOK);
+    setTabOrder(cmdOK, cmdEnd);
+    setTabOrder(cmdEnd, lstUserName);
+    txtUserName->setFocus();
+
+    connect(lstUserName, &QListWidget::currentRowChanged, this, [this] { lstUserName_Click(); });
+    connect(lstUserName, &QListWidget::itemClicked, this, [this] { lstUserName_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+    platform::SetActivateHandler(this, [this] { Form_Activate(); });
+
+    platform::SetFormSizePx(this, platform::TwipsToPixelsX(kFormWidth), platform::TwipsToPixelsY(kFormHeight));
+    setFixedSize(size());
+    Form_Load();
+}
+
+void frmLogin::Form_Load()
+{
+    WriteTraceLog(QStringLiteral("■frmLogin.Form_Load"));
+
+    // 100 pixels below the top of the screen, centred across it.
+    const int tppX = platform::TwipsPerPixelX();
+    const int widthTwips = platform::FormGeometryPx(this).width() * tppX;
+    const int leftTwips = (platform::ScreenWidthTwips() - widthTwips) / 2;
+    const int topTwips = 100 * platform::TwipsPerPixelY();
+    platform::SetFormPosPx(this, platform::TwipsToPixelsX(leftTwips), platform::TwipsToPixelsY(topTwips));
+
+    setWindowTitle(platform::AppTitle() + QLatin1Char(' ') + platform::ExeBaseName() + QStringLiteral(".exe Ver") +
+                   platform::VersionText() + QStringLiteral(" ログイン画面"));
+
+    lblUser->setText(ForDisplay(QStringLiteral("利用者一覧に自分の名前があればそれを選択。\r\n"
+                                               "なければ，自分の名前を入力してください。\r\n")));
+
+    const QString list = signin::UserListPath();
+    if (FileExists(list))
+        FillListFromFile(list, lstUserName);
+}
+
+void frmLogin::Form_Activate() { WriteTraceLog(QStringLiteral("■frmLogin.Form_Activate")); }
+
+void frmLogin::lstUserName_Click()
+{
+    if (QListWidgetItem* item = lstUserName->currentItem())
+        txtUserName->setText(item->text());
+}
+
+void frmLogin::cmdOK_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmLogin.cmdOK_Click"));
+    const QString name = txtUserName->text();
+    if (TrimSpaces(name).isEmpty()) {
+        DispFrmMsg(this, QStringLiteral("利用者名は入力必須です。"), 0, QStringLiteral("notify.wav"));
+        return;
+    }
+    if (!IsInList(lstUserName, name) && !signin::AppendUserName(name)) {
+        // The name still signs in: the records need it, the list only saves typing it next time.
+        platform::MsgBox(platform::FileErrorDescription(QFileDevice::WriteError, signin::UserListPath()) +
+                         QStringLiteral("\r\n") + signin::UserListPath());
+    }
+    gUserName = name;
+    hide();
+}
+
+void frmLogin::cmdEnd_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmLogin.cmdEnd_Click"));
+    platform::EndProgram();
+}
+
+void frmLogin::closeEvent(QCloseEvent* pEvent)
+{
+    WriteTraceLog(QStringLiteral("■frmLogin.Form_QueryUnload"));
+    pEvent->ignore();
+    platform::EndProgram();
+}
+
+void frmLogin::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Esc is no way out: the window has no cancel button.
+    if (pEvent->key() == Qt::Key_Escape) {
+        pEvent->accept();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
+}
+
+void frmLogin::reject() {}
+
+void ShowLoginForm()
+{
+    frmLogin form;
+    platform::ShowModal(&form);
+}

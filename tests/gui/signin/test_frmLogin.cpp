@@ -1,0 +1,228 @@
+#include "app/AppContext.h"
+#include "common/Sjis.h"
+#include "common/modFunction.h"
+#include "platform/MsgBox.h"
+#include "platform/gui/Window.h"
+#include "signin/frmLogin.h"
+#include "support/DispFrmMsgRecorder.h"
+#include "support/TempInstall.h"
+#include "support/WindowDriver.h"
+#include "support/modLog.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+// Key presses carrying any text, Japanese too (QTest::keyClicks knows ASCII only).
+void TypeText(QWidget* pWidget, const QString& pText)
+{
+    for (QChar c : pText)
+        QTest::sendKeyEvent(QTest::Click, pWidget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+class FrmLogin : public ::testing::Test {
+protected:
+    testsupport::TempInstall inst{false, {"log", "wav"}};
+    testsupport::DispFrmMsgRecorder msgs;
+
+    void SetUp() override
+    {
+        inst.activate();
+        gUserName.clear();
+    }
+    QString listFile() const { return inst.path("bin/ListUserName.txt"); }
+
+    // Runs the start-up call; pDrive acts on the shown window. Returns once the window has closed.
+    void SignIn(std::function<void(frmLogin*)> pDrive)
+    {
+        testsupport::WhenTrue([] { return testsupport::VisibleWindow("frmLogin") != nullptr; },
+                              [pDrive] { pDrive(static_cast<frmLogin*>(testsupport::VisibleWindow("frmLogin"))); });
+        ShowLoginForm();
+    }
+
+    // Types pName into the name box and presses Enter.
+    void SignInAs(const QString& pName)
+    {
+        SignIn([pName](frmLogin* f) {
+            f->txtUserName->clear();
+            TypeText(f->txtUserName, pName);
+            QTest::keyClick(f->txtUserName, Qt::Key_Return);
+        });
+    }
+};
+
+TEST_F(FrmLogin, NewNameCreatesTheListWithOneLine)
+{
+    SignInAs(QStringLiteral("山田 花子"));
+    EXPECT_EQ(gUserName, QStringLiteral("山田 花子"));
+    EXPECT_EQ(ReadBytes(listFile()), ToSjis(QStringLiteral("山田 花子")) + "\r\n");
+    EXPECT_TRUE(msgs.calls().isEmpty());
+}
+
+TEST_F(FrmLogin, KnownNameAddsNothing)
+{
+    const QByteArray before = "alice\r\nbob\r\n";
+    ASSERT_TRUE(WriteBytes(listFile(), before));
+    SignInAs("bob");
+    EXPECT_EQ(gUserName, "bob");
+    EXPECT_EQ(ReadBytes(listFile()), before);
+}
+
+TEST_F(FrmLogin, NameDifferingByCaseOrSpacesIsNew)
+{
+    for (const QString& name : {QStringLiteral("Bob"), QStringLiteral(" bob"), QStringLiteral("bob "), QStringLiteral("b ob")}) {
+        ASSERT_TRUE(WriteBytes(listFile(), "alice\r\nbob\r\n"));
+        SignInAs(name);
+        EXPECT_EQ(gUserName, name); // untrimmed
+        EXPECT_EQ(ReadBytes(listFile()), "alice\r\nbob\r\n" + name.toLatin1() + "\r\n") << name.toStdString();
+    }
+}
+
+TEST_F(FrmLogin, BlankNameIsRefusedAndTheWindowStays)
+{
+    ASSERT_TRUE(WriteBytes(listFile(), "alice\r\n\r\n"));
+    bool stayed = false;
+    SignIn([&](frmLogin* f) {
+        QTest::keyClicks(f->txtUserName, "   ");
+        QTest::keyClick(f->txtUserName, Qt::Key_Return);
+        // The empty list entry gives an empty name, refused as well.
+        f->lstUserName->setCurrentRow(1);
+        EXPECT_EQ(f->txtUserName->text(), "");
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        stayed = f->isVisible();
+        f->txtUserName->setText(" carol");
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(msgs.calls().size(), 2);
+    for (const auto& c : msgs.calls()) {
+        EXPECT_EQ(c.msg, QStringLiteral("利用者名は入力必須です。"));
+        EXPECT_EQ(c.btn, 0);
+        EXPECT_EQ(c.wav, "notify.wav");
+    }
+    EXPECT_EQ(gUserName, " carol");
+    EXPECT_EQ(ReadBytes(listFile()), QByteArray("alice\r\n\r\n carol\r\n"));
+}
+
+TEST_F(FrmLogin, ListClickThenEnterSignsIn)
+{
+    ASSERT_TRUE(WriteBytes(listFile(), "alice\r\n" + ToSjis(QStringLiteral("花子")) + "\r\nbob"));
+    QStringList shown;
+    QString typed;
+    SignIn([&](frmLogin* f) {
+        for (int i = 0; i < f->lstUserName->count(); ++i)
+            shown << f->lstUserName->item(i)->text();
+        QListWidget* list = f->lstUserName;
+        const QRect r = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        typed = f->txtUserName->text();
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    EXPECT_EQ(shown, (QStringList{"alice", QStringLiteral("花子"), "bob"}));
+    EXPECT_EQ(typed, QStringLiteral("花子"));
+    EXPECT_EQ(gUserName, QStringLiteral("花子"));
+    // Nothing appended, and the file's unended last line is left as it was.
+    EXPECT_EQ(ReadBytes(listFile()), "alice\r\n" + ToSjis(QStringLiteral("花子")) + "\r\nbob");
+}
+
+TEST_F(FrmLogin, PastedLineBreaksNeverReachTheList)
+{
+    SignIn([](frmLogin* f) {
+        QGuiApplication::clipboard()->setText("mallory\r\nalice");
+        f->txtUserName->paste();
+        EXPECT_EQ(f->txtUserName->text(), "");
+        QGuiApplication::clipboard()->setText("frank");
+        f->txtUserName->paste();
+        f->cmdOK->click();
+    });
+    EXPECT_EQ(gUserName, "frank");
+    EXPECT_EQ(ReadBytes(listFile()), QByteArray("frank\r\n"));
+}
+
+TEST_F(FrmLogin, CaptionTextAndPlacement)
+{
+    frmLogin f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("ソクトク sokutoku.exe Ver2.0.1 ログイン画面"));
+    EXPECT_EQ(f.lblUser->text(), QStringLiteral("利用者一覧に自分の名前があればそれを選択。\n"
+                                                "なければ，自分の名前を入力してください。\n"));
+    EXPECT_EQ(f.Label1_0->text(), QStringLiteral("利用者一覧"));
+    EXPECT_EQ(f.Label1_1->text(), QStringLiteral("利用者名"));
+    EXPECT_EQ(f.cmdOK->text(), "OK");
+    EXPECT_TRUE(f.cmdOK->isDefault());
+    EXPECT_EQ(f.cmdEnd->text(), QStringLiteral("終了(&Q)"));
+    EXPECT_EQ(f.lstUserName->count(), 0); // no list file
+    EXPECT_EQ(f.lstUserName->font().families().value(2), "IPAGothic");
+    const QRect outer = platform::FormGeometryPx(&f);
+    EXPECT_EQ(outer.top(), 100);
+    const int tpp = platform::TwipsPerPixelX();
+    EXPECT_EQ(outer.left(), platform::TwipsToPixelsX((platform::ScreenWidthTwips() - outer.width() * tpp) / 2));
+}
+
+TEST_F(FrmLogin, EscapeDoesNothing)
+{
+    bool visible = false;
+    SignIn([&](frmLogin* f) {
+        QTest::keyClick(f->txtUserName, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        visible = f->isVisible();
+        f->txtUserName->setText("dave");
+        f->cmdOK->click();
+    });
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(gUserName, "dave");
+}
+
+TEST_F(FrmLogin, HandlersWriteTheirTraceEntries)
+{
+    WriteTraceLogStart();
+    SignInAs("erin");
+    QStringList lines;
+    ASSERT_TRUE(ReadLinesFromFile(gLogFilePath, lines));
+    QStringList texts;
+    for (const QString& l : lines) {
+        const TraceLineInfo info = ReadTraceLine(l);
+        if (info.kind == TraceLineInfo::Entry)
+            texts << info.text;
+    }
+    gLogFileName.clear();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("■frmLogin.Form_Load"), QStringLiteral("■frmLogin.Form_Activate"),
+                                  QStringLiteral("■frmLogin.cmdOK_Click")}));
+}
+
+TEST_F(FrmLogin, EndButtonEndsTheProgram)
+{
+    EXPECT_EXIT(
+        {
+            frmLogin f;
+            f.show();
+            f.cmdEnd->click();
+            std::fprintf(stderr, "still running\n");
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), ""); // falling through exits with 3
+}
+
+TEST_F(FrmLogin, ClosingTheFrameEndsTheProgram)
+{
+    EXPECT_EXIT(
+        {
+            frmLogin f;
+            f.show();
+            f.close();
+            std::fprintf(stderr, "still running\n");
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), ""); // falling through exits with 3
+}
+
+} // namespace
