@@ -139,9 +139,34 @@ e2e_key()
     xdotool key --clearmodifiers "$@"
 }
 
+# Characters outside the keyboard map are given spare keycodes before typing: left to xdotool, they
+# are mapped and unmapped while the keys travel, and the program now and then reads a key under the
+# wrong map and drops it.
+e2e_map_chars()
+{
+    local text=$1 expr="" c hex i=0
+    local -a codes
+    mapfile -t codes < <(xmodmap -pke | awk 'NF <= 3 && $2 >= 100 { print $2 }')
+    local -A seen=()
+    for ((k = 0; k < ${#text}; k++)); do
+        c=${text:k:1}
+        [[ "$c" == [[:print:]] && "$(printf '%d' "'$c")" -lt 128 ]] && continue
+        [ -n "${seen[$c]:-}" ] && continue
+        seen[$c]=1
+        ((i < ${#codes[@]})) || e2e_fail "more distinct characters than spare keycodes in '$text'"
+        hex=$(printf '%s' "$c" | iconv -f UTF-8 -t UTF-32BE | od -An -tx1 | tr -d ' \n' | sed 's/^0*//')
+        expr+="keycode ${codes[$i]} = U$hex U$hex"$'\n'
+        i=$((i + 1))
+    done
+    if [ -n "$expr" ]; then
+        xmodmap - <<<"$expr"
+    fi
+}
+
 # e2e_type WINDOW TEXT: focuses the window and types the text (Japanese too).
 e2e_type()
 {
+    e2e_map_chars "$2"
     e2e_focus "$1"
     xdotool type --delay 20 -- "$2"
 }
