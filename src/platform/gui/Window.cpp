@@ -201,6 +201,10 @@ int ShowModal(QWidget* pForm)
             loop.exec(QEventLoop::DialogExec);
     }
 
+    // A window that has been hidden is no longer the active one: showing it again is a new activation
+    // even when no window of the program lies beneath it.
+    if (d.last == form && !(form && form->isVisible()))
+        d.last = nullptr;
     if (beneath && beneath != form && beneath->isVisible()) {
         d.Expect(beneath);
         d.Activate(beneath);

@@ -60,6 +60,16 @@ TEST_F(Activation, ReturnFromModalActivatesTheWindowBeneathOnce)
     EXPECT_EQ(log, QStringList({"A", "B", "A"}));
 }
 
+TEST_F(Activation, ModalShownAgainWithNothingBeneathActivatesAgain)
+{
+    for (int i = 0; i < 2; ++i) {
+        WhenVisible(&b, [this] { b.hide(); });
+        platform::ShowModal(&b);
+    }
+    Settle();
+    EXPECT_EQ(log, QStringList({"B", "B"}));
+}
+
 TEST_F(Activation, NestedModalsActivateEachWindowBeneath)
 {
     platform::ShowForm(&a);
