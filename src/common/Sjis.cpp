@@ -138,13 +138,20 @@ QString FromSjis(const QByteArray& pBytes)
             outLeft = static_cast<size_t>(out.size() - used) * 2;
             continue;
         }
-        // An invalid or truncated byte sequence: one "?" for its first byte, then go on.
-        const char16_t q = u'?';
+        // A lead and trail byte pair without a character is one character, as the platform's converter
+        // reads it ("・", itself two bytes wide); splitting it would turn its trail byte into text of its
+        // own, even a bracket. Any other invalid byte becomes one "?".
+        const auto lead = static_cast<quint8>(pin[0]);
+        const auto trail = inLeft >= 2 ? static_cast<quint8>(pin[1]) : 0;
+        const bool isLead = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+        const bool isTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
+        const size_t skip = isLead && isTrail ? 2 : 1;
+        const char16_t q = skip == 2 ? u'\u30FB' : u'?';
         std::memcpy(pout, &q, 2);
         pout += 2;
         outLeft -= 2;
-        ++pin;
-        --inLeft;
+        pin += skip;
+        inLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize((pout - reinterpret_cast<char*>(out.data())) / 2);

@@ -37,6 +37,16 @@ TEST(Sjis, KnownCodes)
     EXPECT_EQ(FromSjis(QByteArray("\x82\xa0\x82\xa2")), QStringLiteral("あい"));
 }
 
+TEST(Sjis, UndefinedCodesDecodeWithoutInventingCharacters)
+{
+    // 85 5B is a lead/trail pair with no character: one "・", never "?" followed by a bracket.
+    EXPECT_EQ(FromSjis(QByteArray("a\x85\x5b]")), QString::fromUtf16(u"a\u30FB]"));
+    EXPECT_EQ(GetByteLen(FromSjis(QByteArray("\x85\x5b"))), 2);
+    // A lead byte at the end, or one followed by a byte that cannot trail: one "?" for it.
+    EXPECT_EQ(FromSjis(QByteArray("a\x82")), QStringLiteral("a?"));
+    EXPECT_EQ(FromSjis(QByteArray("\x82\x0d")), QStringLiteral("?\r"));
+}
+
 TEST(Sjis, RoundTripOfJapaneseText)
 {
     const QString s = QStringLiteral("鎌倉時代のまとめ：1185年，[源頼朝]ｶﾀｶﾅ①");

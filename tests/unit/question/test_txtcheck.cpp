@@ -48,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"EmptyLines", "a\r\n\r\n\r\nb", {"a", "", "", "b"}},
                       ReadCase{"OnlyBreak", "\r\n", {""}}, ReadCase{"CrCrLf", "a\r\r\n", {"a", ""}},
                       ReadCase{"TabsBecomeTwoSpaces", "\ta\t\tb", {"  a    b"}},
-                      ReadCase{"Sjis", "\x8e\xf1\x93\x73\x82\xcd[\x93\x8c\x8b\x9e]\r\n", {"首都は[東京]"}}),
+                      ReadCase{"Sjis", "\x8e\xf1\x93\x73\x82\xcd[\x93\x8c\x8b\x9e]\r\n", {"首都は[東京]"}},
+                      // ゼ, ー and ゾ end in the bytes of "[" and "]": only whole characters are brackets.
+                      ReadCase{"SjisTrailBytesAreNotBrackets", "\x83\x5b\x81\x5b[\x83\x5d]\r\n", {"ゼー[ゾ]"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefuseCase {
