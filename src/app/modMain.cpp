@@ -30,18 +30,25 @@ bool IsFolder(const QString& pPath)
     return fi.exists() && fi.isDir();
 }
 
+namespace {
+// One folder, whatever its path holds: its message in the run log and a message box, then the end.
+void ChkOneFolderExist(const QString& pFolder)
+{
+    if (IsFolder(pFolder))
+        return;
+    const QString msg = QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n") +
+                        QChar(0x3000) + pFolder;
+    WriteYmdLog(msg);
+    platform::MsgBox(msg);
+    platform::EndProgram();
+}
+} // namespace
+
 void ChkFolderExist(const QString& pFolders)
 {
     const QStringList folders = pFolders.split(QLatin1Char(','));
-    for (const QString& folder : folders) {
-        if (IsFolder(folder))
-            continue;
-        const QString msg = QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n") +
-                            QChar(0x3000) + folder;
-        WriteYmdLog(msg);
-        platform::MsgBox(msg);
-        platform::EndProgram();
-    }
+    for (const QString& folder : folders)
+        ChkOneFolderExist(folder);
 }
 
 QString GetCpuInfoText()
@@ -85,9 +92,9 @@ void RunStartupBeforeDatabase()
     WriteYmdLog(QStringLiteral("WriteYmdLogStart"));
     // 4.
     gParentFolder = GetParentFolder(platform::ExeFolder());
-    // 5.
+    // 5. Each data folder is one path: a data root whose path holds a comma must not be cut at it.
     for (const char* name : {"db", "db_backup", "log", "rec", "txt", "print"})
-        ChkFolderExist(platform::JoinPath(gParentFolder, QString::fromLatin1(name)));
+        ChkOneFolderExist(platform::JoinPath(gParentFolder, QString::fromLatin1(name)));
     // 6.
     WriteTraceLogStart();
     // 7.

@@ -2,6 +2,7 @@
 #include "app/AppContext.h"
 #include "app/modMain.h"
 #include "common/modFunction.h"
+#include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "platform/End.h"
 #include "platform/SingleInstance.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -162,6 +164,75 @@ TEST_F(StartupTest, FirstAndSecondStartOfADay)
     runStartup();
     EXPECT_EQ(ListFiles(inst.path("db_backup")), backups);
     EXPECT_EQ(ListFiles(inst.path("log")).size(), 2);
+}
+
+// A data root whose path holds a comma: every data folder is still checked as one whole path.
+class CommaInRootTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "fast");
+        ASSERT_TRUE(mDir.isValid());
+        for (const char* f : {"bin", "db", "db_backup", "log", "rec", "txt", "print"})
+            ASSERT_TRUE(QDir().mkpath(path(f)));
+        ASSERT_TRUE(WriteBytes(path("db/tobira.sqlite3"), "database bytes"));
+        platform::SetExeFolderForTest(path("bin"));
+        gParentFolder = root();
+        platform::SetTestClock(QDateTime(QDate(2025, 4, 7), QTime(9, 30, 5)));
+    }
+    void TearDown() override
+    {
+        platform::ClearTestClock();
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+    QString root() const { return mDir.path() + "/Smith, John"; }
+    QString path(const QString& pRelative) const { return root() + "/" + pRelative; }
+
+    QTemporaryDir mDir;
+};
+
+TEST_F(CommaInRootTest, StartsNormally)
+{
+    EXPECT_EXIT(
+        {
+            PrintMsgBoxesToStderr();
+            RunStartupBeforeDatabase();
+            std::fprintf(stderr, "went on\n");
+            platform::EndProgram();
+        },
+        ::testing::ExitedWithCode(0), "^went on\n$");
+    EXPECT_EQ(ListFiles(path("log")), QStringList{"2025_0407_0930_05_log.txt"});
+    EXPECT_EQ(ListFiles(path("db_backup")), QStringList{"tobira_2025_0407-0930_05.sqlite3"});
+}
+
+TEST_F(CommaInRootTest, MissingFolderNamesItsWholePath)
+{
+    ASSERT_TRUE(QDir(path("print")).removeRecursively());
+    const QString msg = QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n　") + path("print");
+    EXPECT_EXIT(
+        {
+            PrintMsgBoxesToStderr();
+            RunStartupBeforeDatabase();
+            platform::EndProgram();
+        },
+        ::testing::ExitedWithCode(0), QRegularExpression::escape(QString("MSGBOX[" + msg + "]")).toStdString());
+}
+
+// A list of folders is still taken apart at its commas.
+TEST_F(CommaInRootTest, ListOfFoldersIsCheckedOneByOne)
+{
+    EXPECT_EXIT(
+        {
+            PrintMsgBoxesToStderr();
+            ChkFolderExist(mDir.path() + "," + mDir.path() + "/nothere");
+            std::fprintf(stderr, "went on\n");
+            platform::EndProgram();
+        },
+        ::testing::ExitedWithCode(0), QRegularExpression::escape(QStringLiteral("MSGBOX[") +
+                                                                 QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n　") +
+                                                                 mDir.path() + "/nothere]\n")
+                                          .toStdString() +
+                                          "$");
 }
 
 // Steps 12 and 13, after the day's backup was made by an earlier start.
