@@ -1,38 +1,29 @@
 #include "platform/MsgBox.h"
 
+#include "platform/Facility.h"
+
 #include <cstdio>
 
 namespace platform {
 namespace {
-std::function<void(const QString&)>& hook()
+TextFacility& msgBox()
 {
-    static std::function<void(const QString&)> h;
-    return h;
-}
-std::function<void(const QString&)>& presenter()
-{
-    static std::function<void(const QString&)> p;
-    return p;
+    static TextFacility f;
+    return f;
 }
 } // namespace
 
 void MsgBox(const QString& pText)
 {
-    if (hook()) {
-        hook()(pText);
+    if (msgBox().Call(pText))
         return;
-    }
-    if (presenter()) {
-        presenter()(pText);
-        return;
-    }
     // No window layer (command-line tools): the text still reaches the user.
     std::fprintf(stderr, "%s\n", pText.toUtf8().constData());
     std::fflush(stderr);
 }
 
-void SetMsgBoxHook(std::function<void(const QString&)> pHook) { hook() = std::move(pHook); }
+void SetMsgBoxHook(std::function<void(const QString&)> pHook) { msgBox().SetHook(std::move(pHook)); }
 
-void SetMsgBoxPresenter(std::function<void(const QString&)> pPresenter) { presenter() = std::move(pPresenter); }
+void SetMsgBoxPresenter(std::function<void(const QString&)> pPresenter) { msgBox().SetPresenter(std::move(pPresenter)); }
 
 } // namespace platform

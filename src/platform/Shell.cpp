@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/Facility.h"
+
 #include <QProcess>
 
 namespace platform {
@@ -9,15 +11,10 @@ std::function<bool(const QString&, const QStringList&)>& startHook()
     static std::function<bool(const QString&, const QStringList&)> h;
     return h;
 }
-std::function<void(const QString&)>& openHook()
+TextFacility& shellOpen()
 {
-    static std::function<void(const QString&)> h;
-    return h;
-}
-std::function<void(const QString&)>& openPresenter()
-{
-    static std::function<void(const QString&)> p;
-    return p;
+    static TextFacility f;
+    return f;
 }
 qint64& lastPid()
 {
@@ -44,18 +41,13 @@ qint64 LastStartedPid() { return lastPid(); }
 
 void SetStartProgramHook(std::function<bool(const QString&, const QStringList&)> pHook) { startHook() = std::move(pHook); }
 
-void ShellOpen(const QString& pPath)
+void ShellOpen(const QString& pPath) { shellOpen().Call(pPath); }
+
+void SetShellOpenHook(std::function<void(const QString&)> pHook) { shellOpen().SetHook(std::move(pHook)); }
+
+void SetShellOpenPresenter(std::function<void(const QString&)> pPresenter)
 {
-    if (openHook()) {
-        openHook()(pPath);
-        return;
-    }
-    if (openPresenter())
-        openPresenter()(pPath);
+    shellOpen().SetPresenter(std::move(pPresenter));
 }
-
-void SetShellOpenHook(std::function<void(const QString&)> pHook) { openHook() = std::move(pHook); }
-
-void SetShellOpenPresenter(std::function<void(const QString&)> pPresenter) { openPresenter() = std::move(pPresenter); }
 
 } // namespace platform

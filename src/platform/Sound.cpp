@@ -1,31 +1,20 @@
 #include "platform/Sound.h"
 
+#include "platform/Facility.h"
+
 namespace platform {
 namespace {
-std::function<void(const QString&)>& hook()
+TextFacility& sound()
 {
-    static std::function<void(const QString&)> h;
-    return h;
-}
-std::function<void(const QString&)>& presenter()
-{
-    static std::function<void(const QString&)> p;
-    return p;
+    static TextFacility f;
+    return f;
 }
 } // namespace
 
-void PlaySoundFile(const QString& pPath)
-{
-    if (hook()) {
-        hook()(pPath);
-        return;
-    }
-    if (presenter())
-        presenter()(pPath);
-}
+void PlaySoundFile(const QString& pPath) { sound().Call(pPath); }
 
-void SetSoundHook(std::function<void(const QString&)> pHook) { hook() = std::move(pHook); }
+void SetSoundHook(std::function<void(const QString&)> pHook) { sound().SetHook(std::move(pHook)); }
 
-void SetSoundPresenter(std::function<void(const QString&)> pPresenter) { presenter() = std::move(pPresenter); }
+void SetSoundPresenter(std::function<void(const QString&)> pPresenter) { sound().SetPresenter(std::move(pPresenter)); }
 
 } // namespace platform
