@@ -76,10 +76,29 @@ QString IniFilePath()
 
 QString SingleText(float pValue)
 {
+    // The shortest digits, written in plain decimal notation even where an exponent would be shorter
+    // (100000, not 1e+05).
+    if (!std::isfinite(pValue))
+        return QString::number(double(pValue));
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, pValue);
-    QString s = QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
-    return s.replace(QLatin1Char('e'), QLatin1Char('E'));
+    const auto r = std::to_chars(buf, buf + sizeof buf, pValue, std::chars_format::scientific);
+    const QString sci = QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
+    const qsizetype e = sci.indexOf(QLatin1Char('e'));
+    QString mantissa = sci.left(e);
+    const int exponent = sci.mid(e + 1).toInt();
+    const bool negative = mantissa.startsWith(QLatin1Char('-'));
+    if (negative)
+        mantissa.remove(0, 1);
+    const QString digits = mantissa.remove(QLatin1Char('.'));
+    QString text;
+    if (exponent < 0) {
+        text = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+    } else if (exponent + 1 >= digits.size()) {
+        text = digits + QString(exponent + 1 - digits.size(), QLatin1Char('0'));
+    } else {
+        text = digits.left(exponent + 1) + QLatin1Char('.') + digits.mid(exponent + 1);
+    }
+    return negative && text != QLatin1String("0") ? QLatin1Char('-') + text : text;
 }
 
 bool ParseSingle(const QString& pText, float& oValue)

@@ -9,7 +9,8 @@ namespace settings {
 
 QString IniFilePath();
 
-// Shortest decimal text that reads back as the same single-precision value ("9.75", "10.5").
+// Shortest decimal text that reads back as the same single-precision value ("9.75", "10.5"), in plain
+// notation (no exponent).
 QString SingleText(float pValue);
 
 // Text to number as the settings need it; false for anything that is not a finite number in range.

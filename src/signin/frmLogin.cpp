@@ -108,7 +108,9 @@ frmLogin::frmLogin(QWidget* pParent)
     setTabOrder(cmdEnd, lstUserName);
     txtUserName->setFocus();
 
-    connect(lstUserName, &QListWidget::currentRowChanged, this, [this] { lstUserName_Click(); });
+    // A choice is a selection: the list making its first entry current when tabbed into is none, and must
+    // not overwrite a name being typed.
+    connect(lstUserName, &QListWidget::itemSelectionChanged, this, [this] { lstUserName_Click(); });
     connect(lstUserName, &QListWidget::itemClicked, this, [this] { lstUserName_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
@@ -145,8 +147,9 @@ void frmLogin::Form_Activate() { WriteTraceLog(QStringLiteral("■frmLogin.Form_
 
 void frmLogin::lstUserName_Click()
 {
-    if (QListWidgetItem* item = lstUserName->currentItem())
-        txtUserName->setText(item->text());
+    const QList<QListWidgetItem*> chosen = lstUserName->selectedItems();
+    if (!chosen.isEmpty())
+        txtUserName->setText(chosen.first()->text());
 }
 
 void frmLogin::cmdOK_Click()

@@ -135,6 +135,30 @@ TEST_F(FrmLogin, ListClickThenEnterSignsIn)
     EXPECT_EQ(ReadBytes(listFile()), "alice\r\n" + ToSjis(QStringLiteral("花子")) + "\r\nbob");
 }
 
+TEST_F(FrmLogin, OnlyChoosingAnEntryFillsTheName)
+{
+    ASSERT_TRUE(WriteBytes(listFile(), "alice\r\nbob\r\n"));
+    QStringList seen;
+    SignIn([&](frmLogin* f) {
+        TypeText(f->txtUserName, QStringLiteral("新人"));
+        // Tabbing through the list makes its first entry current but chooses none.
+        testsupport::WaitFor([f] { return f->isActiveWindow(); }, 5000);
+        f->lstUserName->setFocus(Qt::TabFocusReason);
+        seen << (f->lstUserName->hasFocus() ? QStringLiteral("list") : QStringLiteral("elsewhere"));
+        seen << f->txtUserName->text();
+        // An arrow key chooses an entry, as a click does.
+        QTest::keyClick(f->lstUserName, Qt::Key_Down);
+        seen << (f->txtUserName->text() == f->lstUserName->currentItem()->text() ? "chosen" : "not chosen");
+        QTest::keyClick(f->lstUserName, Qt::Key_Home);
+        seen << f->txtUserName->text();
+        f->txtUserName->setText(QStringLiteral("新人"));
+        f->cmdOK->click();
+    });
+    EXPECT_EQ(seen, (QStringList{"list", QStringLiteral("新人"), "chosen", "alice"}));
+    EXPECT_EQ(gUserName, QStringLiteral("新人"));
+    EXPECT_EQ(ReadBytes(listFile()), "alice\r\nbob\r\n" + ToSjis(QStringLiteral("新人")) + "\r\n");
+}
+
 TEST_F(FrmLogin, PastedLineBreaksNeverReachTheList)
 {
     SignIn([](frmLogin* f) {

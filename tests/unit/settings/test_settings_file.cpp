@@ -113,6 +113,7 @@ TEST_F(SettingsFile, EachBadValueHasItsMessageAndItsDefault)
         {"FontSize=big", rangeMsg(fs + "big", "9.75"), 9.75f, 4, 0},
         {"FontSize=", rangeMsg(fs, "9.75"), 9.75f, 4, 0},
         {"FontSize=nan", rangeMsg(fs + "nan", "9.75"), 9.75f, 4, 0},
+        {"FontSize=1e5", rangeMsg(fs + "100000", "9.75"), 9.75f, 4, 0},
         {"LineSpace=3", rangeMsg(ls + "3", "4"), 9.75f, 4, 0},
         {"LineSpace=7", rangeMsg(ls + "7", "4"), 9.75f, 4, 0},
         {"LineSpace=5", "", 9.75f, 5, 0},
@@ -255,6 +256,14 @@ TEST(SettingsNumbers, SingleText)
     EXPECT_EQ(settings::SingleText(10.5f), "10.5");
     EXPECT_EQ(settings::SingleText(10.0f), "10");
     EXPECT_EQ(settings::SingleText(9.6f), "9.6");
+    // Plain decimal text, never an exponent.
+    EXPECT_EQ(settings::SingleText(100000.0f), "100000");
+    EXPECT_EQ(settings::SingleText(0.0001f), "0.0001");
+    EXPECT_EQ(settings::SingleText(1e20f), "100000000000000000000");
+    EXPECT_EQ(settings::SingleText(-12.5f), "-12.5");
+    EXPECT_EQ(settings::SingleText(0.0f), "0");
+    EXPECT_EQ(settings::SingleText(-0.0f), "0");
+    EXPECT_EQ(settings::SingleText(0.15625f), "0.15625");
 }
 
 } // namespace
