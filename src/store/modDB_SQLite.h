@@ -17,6 +17,7 @@ struct sqlite3;
 int LoadSqliteLibrary(const QString& pFolder);
 
 // SQLite's result code of the open (0 = success); oHandle receives the connection either way.
+// A missing file is refused with SQLITE_CANTOPEN and no connection, so that none is created.
 int OpenDB(const QString& pPath, sqlite3*& oHandle);
 int SQLite3Close(sqlite3* pHandle);
 

@@ -153,6 +153,24 @@ TEST_F(StoreTest, ARejectedNonQueryShowsItsMessageReturnsTheCodeAndTheNextOneWor
     EXPECT_TRUE(rec.texts().isEmpty());
 }
 
+TEST_F(StoreTest, ALockThatStopsThePrepareIsAnOrdinaryNonQueryFailure)
+{
+    // Our connection has not read the schema yet, so the lock already stops the prepare; only a lock
+    // met by the step ends the program.
+    OtherConnection other(inst.dbPath());
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    {
+        MsgRecorder rec;
+        EXPECT_EQ(SQLite3NonQuery("INSERT INTO t_tobira (ymd_sta) VALUES (?)", {"2024/01/01"}), SQLITE_BUSY);
+        EXPECT_EQ(rec.texts(), QStringList{"Err:SQLite3 NonQuery"});
+    }
+    ASSERT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
+    MsgRecorder rec;
+    EXPECT_EQ(SQLite3NonQuery("INSERT INTO t_tobira (ymd_sta) VALUES (?)", {"2024/01/01"}), 0);
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM t_tobira"), "1");
+    EXPECT_TRUE(rec.texts().isEmpty());
+}
+
 TEST_F(StoreTest, GetColFromRowsFindsTheColumnOfARow)
 {
     const QStringList rows = {"a\tb\tc", "1\t\t3", "", "x\ty\tz"};
