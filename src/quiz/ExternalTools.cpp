@@ -132,6 +132,29 @@ bool StartEditorCommand(const EditorCommand& pCmd, const QString& pPath)
     return platform::StartProgram(pCmd.program, pCmd.arguments);
 }
 
+QStringList DesktopTextEditors()
+{
+    return {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
+            QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
+            QStringLiteral("xed"), QStringLiteral("geany"), QStringLiteral("code")};
+}
+
+bool StartEditorAlone(const QString& pEditor)
+{
+    const EditorCommand cmd = BuildEditorCommand(pEditor, QString(), 0);
+    const QString name = ProgramFileNameLower(cmd.program);
+    if (name == QLatin1String("notepad.exe") && !QFileInfo(cmd.program).isFile()
+        && QStandardPaths::findExecutable(cmd.program).isEmpty()) {
+        for (const QString& candidate : DesktopTextEditors()) {
+            const QString found = QStandardPaths::findExecutable(candidate);
+            if (!found.isEmpty())
+                return platform::StartProgram(found, {});
+        }
+        return false;
+    }
+    return platform::StartProgram(cmd.program, {});
+}
+
 QString SpeakScriptPath() { return platform::JoinPath(platform::ExeFolder(), QStringLiteral("speak.js")); }
 
 QByteArray SpeakScriptBytes(const QString& pText)

@@ -43,6 +43,14 @@ EditorCommand BuildEditorCommandFor(EditorFamily pFamily, const QString& pEditor
 // default application instead. False when nothing could be started.
 bool StartEditorCommand(const EditorCommand& pCmd, const QString& pPath);
 
+// Starts the editor by itself, without a file (the settings dialog's trial start). "notepad.exe" where
+// there is no such program starts the first desktop text editor found on the search path. False when
+// nothing could be started.
+bool StartEditorAlone(const QString& pEditor);
+
+// Desktop text editors tried in place of a missing Notepad, in this order.
+QStringList DesktopTextEditors();
+
 // The speech script: its path (program folder) and its exact bytes for a word.
 QString SpeakScriptPath();
 QByteArray SpeakScriptBytes(const QString& pText);

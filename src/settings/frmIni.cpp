@@ -209,8 +209,7 @@ void frmIni::cmdRunEditor_Click()
         return;
     }
     // The whole text names the program: it is never handed to a shell to split.
-    const QString program = exttools::BuildEditorCommand(editor, QString(), 0).program;
-    if (!platform::StartProgram(program, {}))
+    if (!exttools::StartEditorAlone(editor))
         platform::MsgBox(QStringLiteral("テキストエディタを起動できませんでした。\r\n") + editor);
 }
 

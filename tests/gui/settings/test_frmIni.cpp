@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using testsupport::ReadBytes;
@@ -196,6 +197,12 @@ TEST_F(FrmIni, RunEditor)
 {
     const QString editor = inst.path("bin/my ed;$(x)");
     ASSERT_TRUE(WriteBytes(editor, "x"));
+    // No Notepad here: the desktop's text editor found on the search path stands in for it.
+    const QString gedit = inst.path("path/gedit");
+    ASSERT_TRUE(WriteBytes(gedit, "#!/bin/sh\n"));
+    QFile::setPermissions(gedit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", inst.path("path").toLocal8Bit());
     bool open = true;
     Show([&] {
         for (const QString& e : {QString(), inst.path("bin/gone"), QStringLiteral("NOTEPAD.EXE"), editor}) {
@@ -205,10 +212,11 @@ TEST_F(FrmIni, RunEditor)
         }
         dlg->cmdCancel->click();
     });
+    qputenv("PATH", oldPath);
     EXPECT_TRUE(open);
     EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("エディタが指定されていません"), QStringLiteral("エディタが見つかりません")}));
     // The whole text is the program, with no arguments and no shell.
-    EXPECT_EQ(started, (QList<QStringList>{{"NOTEPAD.EXE"}, {editor}}));
+    EXPECT_EQ(started, (QList<QStringList>{{gedit}, {editor}}));
 }
 
 TEST_F(FrmIni, CancelLeavesSettingsAndFileUnchanged)

@@ -131,6 +131,32 @@ TEST(OpenTextEditor, NotepadWhereThereIsNoneOpensTheDesktopDefault)
     EXPECT_EQ(rec.opened, QStringList({"/t/q.txt", "/t/r.txt"}));
 }
 
+TEST(StartEditorAlone, MissingNotepadStartsADesktopEditorFromThePath)
+{
+    QTemporaryDir dir;
+    const QString mousepad = dir.path() + "/mousepad";
+    {
+        QFile f(mousepad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+    }
+    QFile::setPermissions(mousepad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    StartRecorder rec;
+    EXPECT_TRUE(exttools::StartEditorAlone("notepad.exe"));
+    EXPECT_TRUE(exttools::StartEditorAlone("/opt/ed/my editor"));
+    QFile::remove(mousepad);
+    EXPECT_FALSE(exttools::StartEditorAlone("Notepad.exe")); // no editor anywhere
+    qputenv("PATH", oldPath);
+    ASSERT_EQ(rec.starts.size(), 2);
+    EXPECT_EQ(rec.starts[0].first, mousepad);
+    EXPECT_TRUE(rec.starts[0].second.isEmpty());
+    // Any other editor is the whole text as one program, with no arguments.
+    EXPECT_EQ(rec.starts[1].first, "/opt/ed/my editor");
+    EXPECT_TRUE(rec.starts[1].second.isEmpty());
+}
+
 TEST(OpenTextEditor, EditorThatCannotStartIsReported)
 {
     testsupport::MsgRecorder msgs;
