@@ -163,3 +163,17 @@ bool IsDoubleByte(QChar c) { return widthTable()[c.unicode()] == 2; }
 int SjisByteLenOf(QChar c) { return widthTable()[c.unicode()]; }
 
 const quint8* SjisByteLenTable() { return widthTable().data(); }
+
+QString CharsWithoutSjisCode(const QString& pTxt)
+{
+    QString bad;
+    for (qsizetype i = 0; i < pTxt.size(); ++i) {
+        const bool pair = pTxt.at(i).isHighSurrogate() && i + 1 < pTxt.size() && pTxt.at(i + 1).isLowSurrogate();
+        const QString ch = pTxt.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+        if (ch != QLatin1String("?") && ToSjis(ch) == "?" && !bad.contains(ch))
+            bad += ch;
+    }
+    return bad;
+}

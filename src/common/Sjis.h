@@ -16,3 +16,7 @@ int SjisByteLenOf(QChar c);
 
 // The same table for loops over many characters: element u is the byte length (1 or 2) of unit u.
 const quint8* SjisByteLenTable();
+
+// The characters of pTxt that have no CP932 code (each once, in order of first appearance); they would
+// be written as "?".
+QString CharsWithoutSjisCode(const QString& pTxt);

@@ -1,6 +1,7 @@
 #include "signin/frmLogin.h"
 
 #include "app/AppContext.h"
+#include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "platform/AppInfo.h"
 #include "platform/End.h"
@@ -158,6 +159,12 @@ void frmLogin::cmdOK_Click()
     const QString name = txtUserName->text();
     if (TrimSpaces(name).isEmpty()) {
         DispFrmMsg(this, QStringLiteral("利用者名は入力必須です。"), 0, QStringLiteral("notify.wav"));
+        return;
+    }
+    // The user list is kept in the ANSI code page: a character it lacks would come back as "?" and make
+    // another learner of the same person at the next start.
+    if (const QString bad = CharsWithoutSjisCode(name); !bad.isEmpty()) {
+        DispFrmMsg(this, QStringLiteral("次の文字は利用者名に使えません。\r\n    ") + bad, 0, QStringLiteral("notify.wav"));
         return;
     }
     if (!IsInList(lstUserName, name) && !signin::AppendUserName(name)) {

@@ -114,6 +114,24 @@ TEST_F(FrmLogin, BlankNameIsRefusedAndTheWindowStays)
     EXPECT_EQ(ReadBytes(listFile()), QByteArray("alice\r\n\r\n carol\r\n"));
 }
 
+TEST_F(FrmLogin, NameWithCharactersTheListCannotHoldIsRefused)
+{
+    bool stayed = false;
+    SignIn([&](frmLogin* f) {
+        f->txtUserName->setText(QString::fromUtf16(u"Zo\u00EB \U0001F600\u00EB"));
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        stayed = f->isVisible();
+        f->txtUserName->setText(QStringLiteral("Zoe?①ｶﾅ"));
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(msgs.calls().size(), 1);
+    EXPECT_EQ(msgs.calls()[0].msg, QString::fromUtf16(u"次の文字は利用者名に使えません。\r\n    \u00EB\U0001F600"));
+    EXPECT_EQ(msgs.calls()[0].wav, "notify.wav");
+    EXPECT_EQ(gUserName, QStringLiteral("Zoe?①ｶﾅ"));
+    EXPECT_EQ(ReadBytes(listFile()), ToSjis(QStringLiteral("Zoe?①ｶﾅ")) + "\r\n");
+}
+
 TEST_F(FrmLogin, ListClickThenEnterSignsIn)
 {
     ASSERT_TRUE(WriteBytes(listFile(), "alice\r\n" + ToSjis(QStringLiteral("花子")) + "\r\nbob"));
