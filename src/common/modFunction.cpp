@@ -192,10 +192,15 @@ bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxS
         data += ToSjis(pLines.at(i));
         data += "\r\n";
     }
+    return WriteFileBytes(pPath, data);
+}
+
+bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes)
+{
     QSaveFile f(pPath);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (f.write(data) != data.size()) {
+    if (f.write(pBytes) != pBytes.size()) {
         f.cancelWriting();
         return false;
     }

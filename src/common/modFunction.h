@@ -42,6 +42,9 @@ bool FolderExists(const QString& pPath);
 // Whole file as bytes. False when it cannot be opened or read.
 bool ReadFileBytes(const QString& pPath, QByteArray& oBytes);
 
+// Creates or replaces pPath with pBytes; the file appears complete or not at all. False when it failed.
+bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes);
+
 // Splits decoded text into lines 1..N (element 0 empty): CR LF or a lone CR ends a line, a lone LF
 // stays inside its line, and no empty line follows a final line break.
 void SplitTextLines(const QString& pText, QStringList& oLines);

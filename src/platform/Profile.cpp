@@ -1,9 +1,9 @@
 #include "platform/Profile.h"
 
 #include "common/Sjis.h"
+#include "common/modFunction.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QVector>
 
 namespace platform {
@@ -214,14 +214,7 @@ bool WritePrivateProfileString(const QString& pSection, const QString& pKey, con
     for (const RawLine& l : lines)
         data += l.text + l.eol;
 
-    QSaveFile out(pFileName);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return WriteFileBytes(pFileName, data);
 }
 
 } // namespace platform

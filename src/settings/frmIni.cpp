@@ -24,12 +24,6 @@ constexpr int kFormHeight = 2910; // twips, outer; whole pixels are taken at loa
 
 const QString kNotepad = QStringLiteral("notepad.exe");
 
-void Place(QWidget* pCtl, int pLeft, int pTop, int pWidth, int pHeight)
-{
-    pCtl->setGeometry(platform::TwipsToPixelsX(pLeft), platform::TwipsToPixelsY(pTop), platform::TwipsToPixelsX(pWidth),
-                      platform::TwipsToPixelsY(pHeight));
-}
-
 void SetBase(QLineEdit* pBox, const QColor& pColor)
 {
     QPalette pal = pBox->palette();
@@ -56,82 +50,82 @@ frmIni::frmIni(QWidget* pParent)
 
     fraLineNum = new QGroupBox(QStringLiteral("行番号"), this);
     fraLineNum->setObjectName(QStringLiteral("fraLineNum"));
-    Place(fraLineNum, 120, 60, 1200, 1035);
+    platform::PlaceTwips(fraLineNum, 120, 60, 1200, 1035);
     chkDispLineNum = new QCheckBox(QStringLiteral("表示する"), fraLineNum);
     chkDispLineNum->setObjectName(QStringLiteral("chkDispLineNum"));
-    Place(chkDispLineNum, 120, 420, 1020, 255);
+    platform::PlaceTwips(chkDispLineNum, 120, 420, 1020, 255);
 
     FrameFontSize = new QGroupBox(QStringLiteral("フォントサイズ"), this);
     FrameFontSize->setObjectName(QStringLiteral("FrameFontSize"));
-    Place(FrameFontSize, 1410, 60, 1335, 1035);
+    platform::PlaceTwips(FrameFontSize, 1410, 60, 1335, 1035);
     const char* sizes[] = {"9.75pt", "11.25pt", "12.75pt"};
     for (int i = 0; i < 3; ++i) {
         optFontsize[i] = new QRadioButton(QString::fromLatin1(sizes[i]), FrameFontSize);
         optFontsize[i]->setObjectName(QStringLiteral("optFontsize_%1").arg(i));
-        Place(optFontsize[i], 150, 270 + 240 * i, 1095, 240);
+        platform::PlaceTwips(optFontsize[i], 150, 270 + 240 * i, 1095, 240);
     }
 
     fraLineSpace = new QGroupBox(QStringLiteral("行間"), this);
     fraLineSpace->setObjectName(QStringLiteral("fraLineSpace"));
-    Place(fraLineSpace, 2850, 60, 2205, 1035);
+    platform::PlaceTwips(fraLineSpace, 2850, 60, 2205, 1035);
     txtLineSpace = new QLineEdit(fraLineSpace);
     txtLineSpace->setObjectName(QStringLiteral("txtLineSpace"));
     txtLineSpace->setReadOnly(true);
     txtLineSpace->setAlignment(Qt::AlignRight);
     txtLineSpace->setAttribute(Qt::WA_InputMethodEnabled, false);
     SetBase(txtLineSpace, QColor(255, 255, 192));
-    Place(txtLineSpace, 150, 300, 495, 300);
+    platform::PlaceTwips(txtLineSpace, 150, 300, 495, 300);
     lblPixel = new QLabel(QStringLiteral("ピクセル"), fraLineSpace);
     lblPixel->setObjectName(QStringLiteral("lblPixel"));
-    Place(lblPixel, 705, 345, 735, 195);
+    platform::PlaceTwips(lblPixel, 705, 345, 735, 195);
     lblLSpaceRange = new QLabel(fraLineSpace);
     lblLSpaceRange->setObjectName(QStringLiteral("lblLSpaceRange"));
-    Place(lblLSpaceRange, 1440, 345, 735, 195);
+    platform::PlaceTwips(lblLSpaceRange, 1440, 345, 735, 195);
     cmdInc[1] = new QPushButton(QStringLiteral("<"), fraLineSpace);
     cmdInc[1]->setObjectName(QStringLiteral("cmdInc_1"));
-    Place(cmdInc[1], 150, 660, 435, 315);
+    platform::PlaceTwips(cmdInc[1], 150, 660, 435, 315);
     cmdInc[0] = new QPushButton(QStringLiteral(">"), fraLineSpace);
     cmdInc[0]->setObjectName(QStringLiteral("cmdInc_0"));
-    Place(cmdInc[0], 645, 660, 435, 315);
+    platform::PlaceTwips(cmdInc[0], 645, 660, 435, 315);
 
     Label7[0] = new QLabel(QStringLiteral("テキストエディタへのパス"), this);
     Label7[0]->setObjectName(QStringLiteral("Label7_0"));
-    Place(Label7[0], 120, 1155, 2415, 195);
+    platform::PlaceTwips(Label7[0], 120, 1155, 2415, 195);
     txtTextEditor = new QLineEdit(this);
     txtTextEditor->setObjectName(QStringLiteral("txtTextEditor"));
     txtTextEditor->setFont(platform::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9.0));
     txtTextEditor->setAttribute(Qt::WA_InputMethodEnabled, false);
-    Place(txtTextEditor, 120, 1365, 4935, 300);
+    platform::PlaceTwips(txtTextEditor, 120, 1365, 4935, 300);
 
     const QString samples[] = {QStringLiteral("C:\\Program Files (x86)\\sakura\\sakura.exe"),
                                QStringLiteral("C:\\Program Files (x86)\\Terapad\\Terapad.exe")};
     for (int i = 0; i < 2; ++i) {
         Label1[i] = new QLabel(QStringLiteral("(入力例)"), this);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        Place(Label1[i], 120, 1740 + 315 * i, 735, 195);
+        platform::PlaceTwips(Label1[i], 120, 1740 + 315 * i, 735, 195);
         txtSample[i] = new QLineEdit(samples[i], this);
         txtSample[i]->setObjectName(QStringLiteral("txtSample_%1").arg(i));
         txtSample[i]->setReadOnly(true);
         SetBase(txtSample[i], QColor(224, 224, 224));
         txtSample[i]->installEventFilter(this);
-        Place(txtSample[i], 870, 1710 + 315 * i, 4185, 270);
+        platform::PlaceTwips(txtSample[i], 870, 1710 + 315 * i, 4185, 270);
     }
 
     cmdChangeSetting = new QPushButton(QStringLiteral("設定変更(&R)"), this);
     cmdChangeSetting->setObjectName(QStringLiteral("cmdChangeSetting"));
     cmdChangeSetting->setToolTip(QStringLiteral("設定を変更し、変更内容を設定ファイルに保存してこの画面を閉じます"));
-    Place(cmdChangeSetting, 5250, 120, 1680, 435);
+    platform::PlaceTwips(cmdChangeSetting, 5250, 120, 1680, 435);
     cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setToolTip(QStringLiteral("元の設定内容に戻してこの画面を閉じます"));
     cmdCancel->setDefault(true);
-    Place(cmdCancel, 5250, 660, 1680, 435);
+    platform::PlaceTwips(cmdCancel, 5250, 660, 1680, 435);
     Label7[1] = new QLabel(QStringLiteral("エディタを"), this);
     Label7[1]->setObjectName(QStringLiteral("Label7_1"));
-    Place(Label7[1], 5250, 1155, 1680, 195);
+    platform::PlaceTwips(Label7[1], 5250, 1155, 1680, 195);
     cmdRunEditor = new QPushButton(QStringLiteral("起動(&E)"), this);
     cmdRunEditor->setObjectName(QStringLiteral("cmdRunEditor"));
-    Place(cmdRunEditor, 5250, 1365, 1680, 300);
+    platform::PlaceTwips(cmdRunEditor, 5250, 1365, 1680, 300);
 
     for (int i = 0; i < 2; ++i)
         connect(cmdInc[i], &QPushButton::clicked, this, [this, i] { cmdInc_Click(i); });

@@ -27,12 +27,6 @@ namespace {
 constexpr int kFormWidth = 4800;
 constexpr int kFormHeight = 4050;
 
-void Place(QWidget* pCtl, int pLeft, int pTop, int pWidth, int pHeight)
-{
-    pCtl->setGeometry(platform::TwipsToPixelsX(pLeft), platform::TwipsToPixelsY(pTop), platform::TwipsToPixelsX(pWidth),
-                      platform::TwipsToPixelsY(pHeight));
-}
-
 // Only half-width spaces count as blank, as the name check has always done.
 QString TrimSpaces(const QString& pText)
 {
@@ -73,35 +67,35 @@ frmLogin::frmLogin(QWidget* pParent)
     lblUser = new QLabel(this);
     lblUser->setObjectName(QStringLiteral("lblUser"));
     lblUser->setTextFormat(Qt::PlainText);
-    Place(lblUser, 240, 120, 4335, 540);
+    platform::PlaceTwips(lblUser, 240, 120, 4335, 540);
 
     Label1_0 = new QLabel(QStringLiteral("利用者一覧"), this);
     Label1_0->setObjectName(QStringLiteral("Label1_0"));
-    Place(Label1_0, 240, 720, 1455, 195);
+    platform::PlaceTwips(Label1_0, 240, 720, 1455, 195);
 
     lstUserName = new QListWidget(this);
     lstUserName->setObjectName(QStringLiteral("lstUserName"));
     lstUserName->setFont(gothic);
-    Place(lstUserName, 240, 960, 2175, 2490);
+    platform::PlaceTwips(lstUserName, 240, 960, 2175, 2490);
 
     Label1_1 = new QLabel(QStringLiteral("利用者名"), this);
     Label1_1->setObjectName(QStringLiteral("Label1_1"));
-    Place(Label1_1, 2640, 720, 1455, 195);
+    platform::PlaceTwips(Label1_1, 2640, 720, 1455, 195);
 
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtUserName->setFont(gothic);
     txtUserName->setValidator(new OneLineValidator(txtUserName));
-    Place(txtUserName, 2640, 960, 1815, 330);
+    platform::PlaceTwips(txtUserName, 2640, 960, 1815, 330);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    Place(cmdOK, 2640, 1500, 1815, 495);
+    platform::PlaceTwips(cmdOK, 2640, 1500, 1815, 495);
 
     cmdEnd = new QPushButton(QStringLiteral("終了(&Q)"), this);
     cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
-    Place(cmdEnd, 2640, 2955, 1815, 495);
+    platform::PlaceTwips(cmdEnd, 2640, 2955, 1815, 495);
 
     // A new learner types first; a known one picks from the list.
     setTabOrder(txtUserName, cmdOK);

@@ -252,6 +252,11 @@ int TwipsPerPixelY() { return TwipsPerPixel(Screen() ? Screen()->logicalDotsPerI
 int TwipsToPixelsX(int pTwips) { return static_cast<int>(std::nearbyint(double(pTwips) / TwipsPerPixelX())); }
 int TwipsToPixelsY(int pTwips) { return static_cast<int>(std::nearbyint(double(pTwips) / TwipsPerPixelY())); }
 
+void PlaceTwips(QWidget* pCtl, int pLeft, int pTop, int pWidth, int pHeight)
+{
+    pCtl->setGeometry(TwipsToPixelsX(pLeft), TwipsToPixelsY(pTop), TwipsToPixelsX(pWidth), TwipsToPixelsY(pHeight));
+}
+
 int ScreenWidthPx() { return Screen() ? Screen()->geometry().width() : 0; }
 int ScreenHeightPx() { return Screen() ? Screen()->geometry().height() : 0; }
 int ScreenWidthTwips() { return ScreenWidthPx() * TwipsPerPixelX(); }

@@ -44,6 +44,9 @@ int TwipsPerPixelY();
 int TwipsToPixelsX(int pTwips); // rounded to the nearest pixel
 int TwipsToPixelsY(int pTwips);
 
+// Places a control by its design geometry in twips.
+void PlaceTwips(QWidget* pCtl, int pLeft, int pTop, int pWidth, int pHeight);
+
 // Primary screen size.
 int ScreenWidthPx();
 int ScreenHeightPx();
