@@ -54,7 +54,7 @@ EditorFamily EditorFamilyOf(const QString& pEditor)
         return EditorFamily::TeraPad;
     // Desktop editors of Linux by their program name only: "code" or "kate" inside a folder name means nothing.
     const QString name = ProgramFileNameLower(pEditor);
-    if (name == QLatin1String("gedit") || name == QLatin1String("gnome-text-editor"))
+    if (name == QLatin1String("gedit") || name == QLatin1String("gnome-text-editor") || name == QLatin1String("xed"))
         return EditorFamily::Gedit;
     if (name == QLatin1String("kate") || name == QLatin1String("kwrite"))
         return EditorFamily::Kate;

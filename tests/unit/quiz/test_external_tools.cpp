@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"gnome-text-editor", kPath, 4, EditorFamily::Gedit, "gnome-text-editor +4 \"/home/u/txt/a b.txt\"",
                    "gnome-text-editor", {"+4", kPath}},
         EditorCase{"pluma", kPath, 4, EditorFamily::Pluma, "pluma +4 \"/home/u/txt/a b.txt\"", "pluma", {"+4", kPath}},
+        EditorCase{"/usr/bin/xed", kPath, 7, EditorFamily::Gedit, "/usr/bin/xed +7 \"/home/u/txt/a b.txt\"",
+                   "/usr/bin/xed", {"+7", kPath}},
         EditorCase{"/usr/bin/geany", kPath, 9, EditorFamily::Geany, "/usr/bin/geany +9 \"/home/u/txt/a b.txt\"",
                    "/usr/bin/geany", {"+9", kPath}},
         EditorCase{"kate", kPath, 12, EditorFamily::Kate, "kate -l 12 \"/home/u/txt/a b.txt\"", "kate",
