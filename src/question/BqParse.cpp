@@ -10,8 +10,16 @@ namespace {
 
 const QChar kFullSpace(0x3000);
 
-// A space as wide as c, looked up in the byte-length table.
-QChar spaceFor(const quint8* pWidth, QChar c) { return pWidth[c.unicode()] == 2 ? kFullSpace : QChar(QLatin1Char(' ')); }
+// Replaces columns pSta..pEnd (1-based, clipped to 1..pCount) of pCols by spaces of the same width.
+void maskColumns(QChar* pCols, int pCount, int pSta, int pEnd)
+{
+    const quint8* width = SjisByteLenTable();
+    const int end = std::min(pEnd, pCount);
+    for (int j = std::max(pSta, 1); j <= end; ++j) {
+        QChar& c = pCols[j - 1];
+        c = width[c.unicode()] == 2 ? kFullSpace : QChar(QLatin1Char(' '));
+    }
+}
 
 // Calls pFound(answer start index, answer length) for every blank of the line, left to right; a "["
 // without a later "]", or an empty pair, shows the line and ends the program.
@@ -74,21 +82,14 @@ void GetBqInfoFromTxt(const QStringList& pLines, QStringList& oBqAns, QVector<in
 QString ReplaceWithSpace(const QString& pTxt, int pPosSta, int pPosEnd)
 {
     QString out = pTxt;
-    const int sta = std::max(pPosSta, 1);
-    const int end = std::min<qsizetype>(pPosEnd, out.size());
-    if (sta > end)
-        return out;
-    const quint8* width = SjisByteLenTable();
-    QChar* d = out.data();
-    for (int j = sta; j <= end; ++j)
-        d[j - 1] = spaceFor(width, d[j - 1]);
+    if (std::max(pPosSta, 1) <= std::min<qsizetype>(pPosEnd, out.size()))
+        maskColumns(out.data(), static_cast<int>(out.size()), pPosSta, pPosEnd);
     return out;
 }
 
 void HideBqInTxt(QStringList& pLines, const QStringList& pBqAns, const QVector<int>& pBqLine,
                  const QVector<int>& pBqPosCSta, TxtGrid<QChar>& pChar)
 {
-    const quint8* width = SjisByteLenTable();
     for (qsizetype k = 1; k < pBqAns.size(); ++k) {
         const int line = pBqLine.at(k);
         const int s = pBqPosCSta.at(k);
@@ -96,17 +97,10 @@ void HideBqInTxt(QStringList& pLines, const QStringList& pBqAns, const QVector<i
         if (line >= 1 && line < pLines.size()) {
             // In place: the same as taking ReplaceWithSpace's copy, without a new string per blank.
             QString& txt = pLines[line];
-            const int end = std::min(e, static_cast<int>(txt.size()));
-            if (std::max(s, 1) <= end) {
-                QChar* d = txt.data();
-                for (int j = std::max(s, 1); j <= end; ++j)
-                    d[j - 1] = spaceFor(width, d[j - 1]);
-            }
+            if (std::max(s, 1) <= std::min(e, static_cast<int>(txt.size())))
+                maskColumns(txt.data(), static_cast<int>(txt.size()), s, e);
         }
-        if (line < 1 || line > kGridMax)
-            continue;
-        auto& row = pChar[line];
-        for (int j = std::max(s, 1); j <= std::min(e, kGridMax); ++j)
-            row[j] = spaceFor(width, row[j]);
+        if (line >= 1 && line <= kGridMax)
+            maskColumns(pChar[line].data() + 1, kGridMax, s, e); // grid columns 1..100
     }
 }

@@ -217,10 +217,7 @@ private:
 
 int DetectCharCode(const QByteArray& pBytes) { return Detector(pBytes).run(); }
 
-QString GetCharCodeName(const QByteArray& pBytes)
-{
-    return QString::fromLatin1(kCodeNames[DetectCharCode(pBytes)]);
-}
+QString GetCharCodeName(const QByteArray& pBytes) { return QString::fromLatin1(kCodeNames[DetectCharCode(pBytes)]); }
 
 QString GetCharCodeOfFile(const QString& pPath)
 {
@@ -230,13 +227,15 @@ QString GetCharCodeOfFile(const QString& pPath)
     return GetCharCodeName(bytes);
 }
 
-QString MakeCharCodeErrMsg(const QString& pPath, const QString& pCodeName)
+namespace {
+QString makeCharCodeErrMsg(const QString& pPath, const QString& pCodeName)
 {
     return QStringLiteral("次のテキストファイルの文字コードはShift_JISではありません。") + kCrLf +
            QStringLiteral("    ファイル名＝") + GetFileNameNoExt(pPath) + kCrLf + QStringLiteral("    文字コード＝") +
            pCodeName + kCrLf + kCrLf + QStringLiteral("このファイルをテキストエディタで開いて，ANSIまたはSJISで保存してから，") +
            kCrLf + QStringLiteral("再度このファイルを選択してください。");
 }
+} // namespace
 
 QString MakeUnreadableErrMsg(const QString& pPath)
 {
@@ -250,9 +249,14 @@ bool ChkCharCode(const QString& pPath, QString& oErrMsg)
         oErrMsg = MakeUnreadableErrMsg(pPath);
         return false;
     }
-    const QString name = GetCharCodeName(bytes);
-    if (name == QLatin1String("ASCII") || name == QLatin1String("SJIS"))
+    return ChkCharCodeOfBytes(pPath, bytes, oErrMsg);
+}
+
+bool ChkCharCodeOfBytes(const QString& pPath, const QByteArray& pBytes, QString& oErrMsg)
+{
+    const int code = DetectCharCode(pBytes);
+    if (code == kCodeAscii || code == kCodeSjis)
         return true;
-    oErrMsg = MakeCharCodeErrMsg(pPath, name);
+    oErrMsg = makeCharCodeErrMsg(pPath, QString::fromLatin1(kCodeNames[code]));
     return false;
 }

@@ -29,6 +29,9 @@ QString GetCharCodeOfFile(const QString& pPath);
 // be read, the unreadable-file message) and the result is False; on acceptance oErrMsg is untouched.
 bool ChkCharCode(const QString& pPath, QString& oErrMsg);
 
-// The parts shared with the file checks, which read the file only once.
-QString MakeCharCodeErrMsg(const QString& pPath, const QString& pCodeName);
+// The same test on bytes already read (the file checks read the file only once); pPath names the file
+// in the message.
+bool ChkCharCodeOfBytes(const QString& pPath, const QByteArray& pBytes, QString& oErrMsg);
+
+// The message for a file that cannot be opened or read.
 QString MakeUnreadableErrMsg(const QString& pPath);

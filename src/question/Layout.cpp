@@ -10,7 +10,6 @@ namespace {
 // Whole numbers from fractions: nearest, halves to even (the default rounding mode).
 int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-
 } // namespace
 
 void MakeCharPosX(const TxtGrid<QChar>& pChar, const SettingInfo& pSetting, int pNumLine, TxtGrid<int>& oX,

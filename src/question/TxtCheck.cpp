@@ -20,20 +20,9 @@ QString tooManyLinesMsg(const QString& pPath, int pNumLine, int pMaxLine)
            QStringLiteral("行以下にしてください。");
 }
 
-// Bytes are decoded only once: the code test and the line reader share them.
-void splitBytes(const QByteArray& pBytes, QStringList& oLines) { SplitTextLines(FromSjis(pBytes), oLines); }
-
 } // namespace
 
-void ReadTxtLines(const QString& pPath, QStringList& oLines)
-{
-    QByteArray bytes;
-    if (!ReadFileBytes(pPath, bytes)) {
-        oLines = QStringList{QString()};
-        return;
-    }
-    splitBytes(bytes, oLines);
-}
+void ReadTxtLines(const QString& pPath, QStringList& oLines) { ReadLinesFromFile(pPath, oLines); }
 
 void ReplaceTabInLines(const QStringList& pLines, QStringList& oLines)
 {
@@ -133,14 +122,11 @@ void CheckTxtFile(const QString& pPath, int pMaxLine, int pMaxByte, QStringList&
         oErrMsg = MakeUnreadableErrMsg(pPath);
         return refuse(1);
     }
-    const int code = DetectCharCode(bytes);
-    if (code != kCodeAscii && code != kCodeSjis) {
-        oErrMsg = MakeCharCodeErrMsg(pPath, GetCharCodeName(bytes));
+    if (!ChkCharCodeOfBytes(pPath, bytes, oErrMsg))
         return refuse(1);
-    }
 
     QStringList lines;
-    splitBytes(bytes, lines);
+    SplitTextLines(FromSjis(bytes), lines);
     ReplaceTabInLines(lines, lines);
 
     const int numLine = static_cast<int>(lines.size()) - 1;
