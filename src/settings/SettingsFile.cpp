@@ -50,13 +50,6 @@ QString rangeMessage(const QString& pLabel, const QString& pValue, const QString
 
 bool isStandardFontSize(float f) { return f == 9.75f || f == 11.25f || f == 12.75f; }
 
-bool editorFound(const QString& pEditor)
-{
-    // An existing plain file; a name without folder is looked up in the current folder only. Wildcards
-    // are not expanded, so "*" does not pass for any file.
-    return pEditor.toLower() == kNotepad || FileExists(pEditor);
-}
-
 // Whole-number division of the platform's kind: both operands rounded first, the quotient truncated.
 int intDiv(double a, double b)
 {
@@ -68,6 +61,15 @@ int intDiv(double a, double b)
 }
 
 } // namespace
+
+QString DefaultEditor() { return kNotepad; }
+
+bool EditorExists(const QString& pEditor)
+{
+    // An existing plain file; a name without folder is looked up in the current folder only. Wildcards
+    // are not expanded, so "*" does not pass for any file.
+    return pEditor.toLower() == kNotepad || FileExists(pEditor);
+}
 
 QString IniFilePath()
 {
@@ -179,7 +181,7 @@ void ReadFileIniEx(const SettingInfo& pDef, const SettingInfo& pMax, SettingInfo
                                       QString::number(pDef.FormLeft)));
         oSet.FormLeft = pDef.FormLeft;
     }
-    if (!editorFound(editor)) {
+    if (!EditorExists(editor)) {
         platform::MsgBox(QStringLiteral("指定のテキストエディタが見つかりません。\r\n    テキストエディタ：") + editor +
                          QStringLiteral("\r\nデフォルト値") + pDef.TextEditor + QStringLiteral("に設定します。\r\n"));
         oSet.TextEditor = pDef.TextEditor;

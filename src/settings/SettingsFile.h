@@ -13,6 +13,12 @@ QString IniFilePath();
 // notation (no exponent).
 QString SingleText(float pValue);
 
+// The default editor's name.
+QString DefaultEditor();
+
+// True for Notepad (any letter case) or an existing plain file; wildcards are not expanded.
+bool EditorExists(const QString& pEditor);
+
 // Text to number as the settings need it; false for anything that is not a finite number in range.
 bool ParseSingle(const QString& pText, float& oValue);
 bool ParseLong(const QString& pText, int& oValue); // rounded to the nearest, halves to even

@@ -5,6 +5,7 @@
 #include "platform/Shell.h"
 #include "platform/gui/Window.h"
 #include "quiz/ExternalTools.h"
+#include "settings/SettingsFile.h"
 #include "support/modLog.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@ namespace {
 constexpr int kFormWidth = 7140;  // twips, outer
 constexpr int kFormHeight = 2910; // twips, outer; whole pixels are taken at load
 
-const QString kNotepad = QStringLiteral("notepad.exe");
 
 void SetBase(QLineEdit* pBox, const QColor& pColor)
 {
@@ -198,7 +198,7 @@ void frmIni::cmdRunEditor_Click()
         platform::MsgBox(QStringLiteral("エディタが指定されていません"));
         return;
     }
-    if (editor.toLower() != kNotepad && !FileExists(editor)) {
+    if (!settings::EditorExists(editor)) {
         platform::MsgBox(QStringLiteral("エディタが見つかりません"));
         return;
     }
@@ -214,10 +214,10 @@ void frmIni::cmdChangeSetting_Click()
         return;
     // An empty path is let through: the settings file reads it back as notepad.exe.
     const QString editor = txtTextEditor->text();
-    if (!editor.isEmpty() && editor.toLower() != kNotepad && !FileExists(editor)) {
+    if (!editor.isEmpty() && !settings::EditorExists(editor)) {
         platform::MsgBox(QStringLiteral("次のテキストエディタが見つかりません。\r\n  ") + editor +
                          QStringLiteral("\r\nメモ帳をテキストエディタに指定します。"));
-        txtTextEditor->setText(kNotepad);
+        txtTextEditor->setText(settings::DefaultEditor());
     }
     gBolChangeSetting = true;
     setResult(QDialog::Accepted);
