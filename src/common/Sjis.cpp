@@ -143,9 +143,7 @@ QString FromSjis(const QByteArray& pBytes)
         // own, even a bracket. Any other invalid byte becomes one "?".
         const auto lead = static_cast<quint8>(pin[0]);
         const auto trail = inLeft >= 2 ? static_cast<quint8>(pin[1]) : 0;
-        const bool isLead = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-        const bool isTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
-        const size_t skip = isLead && isTrail ? 2 : 1;
+        const size_t skip = IsSjisLeadByte(lead) && IsSjisTrailByte(trail) ? 2 : 1;
         const char16_t q = skip == 2 ? u'\u30FB' : u'?';
         std::memcpy(pout, &q, 2);
         pout += 2;
@@ -157,6 +155,10 @@ QString FromSjis(const QByteArray& pBytes)
     out.resize((pout - reinterpret_cast<char*>(out.data())) / 2);
     return out;
 }
+
+bool IsSjisLeadByte(quint8 b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+bool IsSjisTrailByte(quint8 b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 bool IsDoubleByte(QChar c) { return widthTable()[c.unicode()] == 2; }
 

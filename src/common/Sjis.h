@@ -8,6 +8,10 @@
 QByteArray ToSjis(const QString& pTxt);
 QString FromSjis(const QByteArray& pBytes);
 
+// True for a byte that starts a CP932 double-byte code (81–9F, E0–FC), and for one that can follow it.
+bool IsSjisLeadByte(quint8 b);
+bool IsSjisTrailByte(quint8 b);
+
 // True when the character's CP932 code has two bytes.
 bool IsDoubleByte(QChar c);
 

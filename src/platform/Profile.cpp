@@ -120,8 +120,6 @@ Found find(const QVector<RawLine>& pLines, const QString& pSection, const QStrin
     return f;
 }
 
-bool isLeadByte(quint8 b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The first pMax bytes of a CP932 text, without a split double-byte character at the end.
 QByteArray cutBytes(const QByteArray& pBytes, int pMax)
 {
@@ -131,7 +129,7 @@ QByteArray cutBytes(const QByteArray& pBytes, int pMax)
         return pBytes;
     qsizetype i = 0;
     while (i < pMax) {
-        const qsizetype w = isLeadByte(static_cast<quint8>(pBytes.at(i))) ? 2 : 1;
+        const qsizetype w = IsSjisLeadByte(static_cast<quint8>(pBytes.at(i))) ? 2 : 1;
         if (i + w > pMax)
             break;
         i += w;
@@ -157,9 +155,9 @@ QString GetPrivateProfileString(const QString& pSection, const QString& pKey, co
     // Trailing blanks of the default are not part of it.
     while (!result.isEmpty() && isBlank(result.back()))
         result.chop(1);
-    QFile file(pFileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        const Found f = find(splitLines(file.readAll()), pSection, pKey);
+    QByteArray bytes;
+    if (ReadFileBytes(pFileName, bytes)) {
+        const Found f = find(splitLines(bytes), pSection, pKey);
         if (f.key >= 0)
             result = unquote(f.value);
     }
@@ -174,16 +172,10 @@ bool WritePrivateProfileString(const QString& pSection, const QString& pKey, con
     if (hasLineBreak(pSection) || hasLineBreak(pKey) || hasLineBreak(pValue))
         return false;
 
+    // A file that exists but cannot be read is never replaced by one holding only the new value.
     QByteArray old;
-    QFile in(pFileName);
-    if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly))
-            return false;
-        old = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            return false;
-        in.close();
-    }
+    if (QFile::exists(pFileName) && !ReadFileBytes(pFileName, old))
+        return false;
 
     QVector<RawLine> lines = splitLines(old);
     const Found f = find(lines, pSection, pKey);
