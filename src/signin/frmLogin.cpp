@@ -49,12 +49,6 @@ public:
     }
 };
 
-QString ForDisplay(QString pText)
-{
-    pText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return pText;
-}
-
 } // namespace
 
 frmLogin::frmLogin(QWidget* pParent)
@@ -130,7 +124,7 @@ void frmLogin::Form_Load()
     setWindowTitle(platform::AppTitle() + QLatin1Char(' ') + platform::ExeBaseName() + QStringLiteral(".exe Ver") +
                    platform::VersionText() + QStringLiteral(" ログイン画面"));
 
-    lblUser->setText(ForDisplay(QStringLiteral("利用者一覧に自分の名前があればそれを選択。\r\n"
+    lblUser->setText(platform::DisplayText(QStringLiteral("利用者一覧に自分の名前があればそれを選択。\r\n"
                                                "なければ，自分の名前を入力してください。\r\n")));
 
     const QString list = signin::UserListPath();

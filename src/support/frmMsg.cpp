@@ -24,14 +24,6 @@ std::function<int(const QString&, quint8, const QString&)>& hook()
 
 int RoundPx(double pValue) { return static_cast<int>(std::nearbyint(pValue)); }
 
-// Messages are built with CR LF; the label breaks lines at LF only.
-QString ForDisplay(const QString& pMsg)
-{
-    QString s = pMsg;
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
-}
 } // namespace
 
 frmMsg* frmMsg::Instance()
@@ -74,7 +66,7 @@ void frmMsg::Prepare(QWidget* pParentForm, const QString& pMsg, quint8 pBtn)
     mResult = 2;
     setResult(mResult);
 
-    lblMsg->setText(ForDisplay(pMsg));
+    lblMsg->setText(platform::DisplayText(pMsg));
     lblMsg->adjustSize();
 
     switch (pBtn) {

@@ -252,6 +252,14 @@ int TwipsPerPixelY() { return TwipsPerPixel(Screen() ? Screen()->logicalDotsPerI
 int TwipsToPixelsX(int pTwips) { return static_cast<int>(std::nearbyint(double(pTwips) / TwipsPerPixelX())); }
 int TwipsToPixelsY(int pTwips) { return static_cast<int>(std::nearbyint(double(pTwips) / TwipsPerPixelY())); }
 
+QString DisplayText(const QString& pText)
+{
+    QString s = pText;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
 void PlaceTwips(QWidget* pCtl, int pLeft, int pTop, int pWidth, int pHeight)
 {
     pCtl->setGeometry(TwipsToPixelsX(pLeft), TwipsToPixelsY(pTop), TwipsToPixelsX(pWidth), TwipsToPixelsY(pHeight));

@@ -44,6 +44,9 @@ int TwipsPerPixelY();
 int TwipsToPixelsX(int pTwips); // rounded to the nearest pixel
 int TwipsToPixelsY(int pTwips);
 
+// A message built with CR LF line breaks as a label shows it (labels break lines at LF only).
+QString DisplayText(const QString& pText);
+
 // Places a control by its design geometry in twips.
 void PlaceTwips(QWidget* pCtl, int pLeft, int pTop, int pWidth, int pHeight);
 
