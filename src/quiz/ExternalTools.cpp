@@ -40,6 +40,13 @@ QString ProgramFileNameLower(const QString& pEditor)
 
 QString Quoted(const QString& pPath) { return kQuote + pPath + kQuote; }
 
+// The default setting names Notepad; where there is none, a desktop editor takes its place.
+bool IsMissingNotepad(const QString& pProgram)
+{
+    return ProgramFileNameLower(pProgram) == QLatin1String("notepad.exe") && !QFileInfo(pProgram).isFile()
+           && QStandardPaths::findExecutable(pProgram).isEmpty();
+}
+
 } // namespace
 
 EditorFamily EditorFamilyOf(const QString& pEditor)
@@ -122,10 +129,8 @@ EditorCommand BuildEditorCommandFor(EditorFamily pFamily, const QString& pEditor
 
 bool StartEditorCommand(const EditorCommand& pCmd, const QString& pPath)
 {
-    // The default setting names Notepad; where there is none the desktop's own text editor takes its place.
-    const QString name = ProgramFileNameLower(pCmd.program);
-    if (pCmd.family == EditorFamily::Plain && name == QLatin1String("notepad.exe")
-        && !QFileInfo(pCmd.program).isFile() && QStandardPaths::findExecutable(pCmd.program).isEmpty()) {
+    // Without Notepad, the desktop's default application for the file opens it.
+    if (pCmd.family == EditorFamily::Plain && IsMissingNotepad(pCmd.program)) {
         platform::ShellOpen(pPath);
         return true;
     }
@@ -142,9 +147,7 @@ QStringList DesktopTextEditors()
 bool StartEditorAlone(const QString& pEditor)
 {
     const EditorCommand cmd = BuildEditorCommand(pEditor, QString(), 0);
-    const QString name = ProgramFileNameLower(cmd.program);
-    if (name == QLatin1String("notepad.exe") && !QFileInfo(cmd.program).isFile()
-        && QStandardPaths::findExecutable(cmd.program).isEmpty()) {
+    if (IsMissingNotepad(cmd.program)) {
         for (const QString& candidate : DesktopTextEditors()) {
             const QString found = QStandardPaths::findExecutable(candidate);
             if (!found.isEmpty())
@@ -212,11 +215,8 @@ void RunEditorPlain(const QString& pEditor, const QString& pPath)
 void SpeakText(const QString& pText)
 {
     const QString path = exttools::SpeakScriptPath();
-    QStringList lines{QString(),
-                      QStringLiteral("var tts = WScript.CreateObject(\"SAPI.SpVoice\");"),
-                      QStringLiteral("tts.Speak(\"") + pText + QStringLiteral("\");")};
     // Unwritable script: nothing is spoken, as with no script host.
-    if (!WriteLinesToFile(lines, path, 1))
+    if (!WriteFileBytes(path, exttools::SpeakScriptBytes(pText)))
         return;
     platform::ShellOpen(path);
 }
