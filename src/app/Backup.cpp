@@ -44,9 +44,27 @@ namespace {
 // never stands in the backup folder under the day's stamp.
 bool copyComplete(const QString& pSource, const QString& pTarget)
 {
-    const QString temp = platform::JoinPath(GetParentFolder(pTarget), QStringLiteral(".copying.tmp"));
+    QFile src(pSource);
+    if (!src.open(QIODevice::ReadOnly))
+        return false;
+    const QString folder = GetParentFolder(pTarget);
+    const QString temp = platform::JoinPath(folder, QStringLiteral(".copying.tmp"));
     QFile::remove(temp);
-    bool ok = QFile::copy(pSource, temp);
+    QFile dst(temp);
+    if (!dst.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool ok = true;
+    QByteArray buf;
+    while (ok && !src.atEnd()) {
+        buf = src.read(1 << 20);
+        if (buf.isEmpty() && src.error() != QFileDevice::NoError)
+            ok = false;
+        else if (dst.write(buf) != buf.size())
+            ok = false;
+    }
+    ok = ok && src.error() == QFileDevice::NoError && dst.flush();
+    dst.close();
+    ok = ok && dst.error() == QFileDevice::NoError;
     if (ok) {
         QFile::remove(pTarget); // a file of the same name is overwritten
         ok = QFile::rename(temp, pTarget);
