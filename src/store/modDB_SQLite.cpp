@@ -186,7 +186,7 @@ bool WallClockSecs(const QString& pText, qint64& oSecs)
     return true;
 }
 
-// The common condition of the three history queries; its four parameters come from RangeParams.
+// The common condition of the three history queries; its three parameters come from RangeParams.
 const QString kWhereRange =
     QStringLiteral(" FROM t_tobira WHERE ymd_sta BETWEEN ? AND ? AND user_name = ? AND num_answer >= 1");
 
