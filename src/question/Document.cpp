@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+Document gDocument;
+
 namespace {
 
 int gridLines(const QStringList& pLines) { return std::clamp(static_cast<int>(pLines.size()) - 1, 0, kGridMax); }

@@ -36,6 +36,9 @@ struct Document {
     int NumBq() const { return static_cast<int>(gBqAns.size()) - 1; }
 };
 
+// The one document: the quiz screen draws it, the file chooser fills its lines and path.
+extern Document gDocument;
+
 // File name without folder and extension: the text after the last separator (the last character is
 // not taken as one), cut before its first "."; empty when there is no separator.
 QString GetFileNameNoExt(const QString& pPath);
