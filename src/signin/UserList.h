@@ -17,4 +17,8 @@ bool ReadUserList(QStringList& oNames);
 // file was edited by hand) is ended first with CR LF, so the new name never runs into it.
 bool AppendUserName(const QString& pName);
 
+// The same, whole or not at all: on failure the list is as it was and oError describes the cause
+// (a full disk, a folder that cannot be written).
+bool AppendUserName(const QString& pName, QString& oError);
+
 } // namespace signin

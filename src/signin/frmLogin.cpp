@@ -155,10 +155,12 @@ void frmLogin::cmdOK_Click()
         DispFrmMsg(this, QStringLiteral("次の文字は利用者名に使えません。\r\n    ") + bad, 0, QStringLiteral("notify.wav"));
         return;
     }
-    if (!IsInList(lstUserName, name) && !signin::AppendUserName(name)) {
-        // The name still signs in: the records need it, the list only saves typing it next time.
-        platform::MsgBox(platform::FileErrorDescription(QFileDevice::WriteError, signin::UserListPath()) +
-                         QStringLiteral("\r\n") + signin::UserListPath());
+    QString error;
+    if (!IsInList(lstUserName, name) && !signin::AppendUserName(name, error)) {
+        // The list is as it was and the learner is not signed in: the window stays, as after any
+        // failure of this command, and the message names the cause.
+        platform::MsgBox(error + QStringLiteral("\r\n") + signin::UserListPath());
+        return;
     }
     gUserName = name;
     hide();

@@ -5,6 +5,8 @@
 #include "platform/gui/Window.h"
 #include "signin/frmLogin.h"
 #include "support/DispFrmMsgRecorder.h"
+#include "support/MsgRecorder.h"
+#include "support/SmallDisk.h"
 #include "support/TempInstall.h"
 #include "support/WindowDriver.h"
 #include "support/modLog.h"
@@ -189,6 +191,39 @@ TEST_F(FrmLogin, PastedLineBreaksNeverReachTheList)
     });
     EXPECT_EQ(gUserName, "frank");
     EXPECT_EQ(ReadBytes(listFile()), QByteArray("frank\r\n"));
+}
+
+// A full disk: the list keeps its old bytes, the message names the cause and the learner is not
+// signed in; with room again the same OK signs in and appends the whole name.
+TEST_F(FrmLogin, FullDiskKeepsTheListAndTheWindow)
+{
+    EXPECT_EXIT(
+        {
+            if (!testsupport::EnterSmallDisk(inst.bin(), 64))
+                std::_Exit(2);
+            const QByteArray before = QByteArray(4090 - 7, 'x') + "\r\nbob\r\n"; // 6 bytes left in its block
+            if (!WriteBytes(listFile(), before) || !testsupport::FillDisk(inst.bin()))
+                std::_Exit(3);
+            testsupport::MsgRecorder boxes;
+            bool stayed = false;
+            QByteArray afterFailure;
+            SignIn([&](frmLogin* f) {
+                f->txtUserName->setText("abcdefghij");
+                f->cmdOK->click();
+                stayed = f->isVisible();
+                afterFailure = ReadBytes(listFile());
+                QFile::remove(inst.path("bin/filler"));
+                f->cmdOK->click();
+            });
+            const QString expected = QStringLiteral("ディスクの空き容量が不足しています。\r\n") + listFile();
+            std::fprintf(stderr, "stayed=%d kept=%d boxes=%s user=%s\n", stayed, afterFailure == before,
+                         boxes.texts().join('|').toUtf8().constData(), gUserName.toUtf8().constData());
+            std::_Exit(stayed && afterFailure == before && boxes.texts() == QStringList{expected} &&
+                               gUserName == "abcdefghij" && ReadBytes(listFile()) == before + "abcdefghij\r\n"
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FrmLogin, CaptionTextAndPlacement)
