@@ -11,6 +11,8 @@ namespace signin {
 
 QString UserListPath() { return platform::JoinPath(platform::ExeFolder(), QStringLiteral("ListUserName.txt")); }
 
+QString NameAsListed(const QString& pName) { return FromSjis(ToSjis(pName)); }
+
 bool ReadUserList(QStringList& oNames) { return ReadLinesFromFile(UserListPath(), oNames); }
 
 bool AppendUserName(const QString& pName)

@@ -9,6 +9,11 @@ namespace signin {
 
 QString UserListPath();
 
+// pName as the list holds it: the text read back after conversion to the list's code page. Where that
+// code page holds a character only approximately ("¥" is stored as a backslash, "〜" as "～"), this is the
+// form every sign-in uses, so that typing a name and choosing it from the list are the same learner.
+QString NameAsListed(const QString& pName);
+
 // The names 1..N (element 0 empty), as they stand, empty lines included. False (and only element 0)
 // when the file is missing or unreadable.
 bool ReadUserList(QStringList& oNames);

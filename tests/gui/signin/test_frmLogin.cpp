@@ -134,6 +134,34 @@ TEST_F(FrmLogin, NameWithCharactersTheListCannotHoldIsRefused)
     EXPECT_EQ(ReadBytes(listFile()), ToSjis(QStringLiteral("Zoe?①ｶﾅ")) + "\r\n");
 }
 
+// A name the list holds only approximately is one learner however it is given: typed again, typed as
+// the list shows it, or chosen from the list.
+TEST_F(FrmLogin, ApproximateCharactersMakeNoSecondLearner)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("A¥B"), QStringLiteral("A\\B")},
+        {QStringLiteral("ゆき〜"), QStringLiteral("ゆき～")},
+        {QStringLiteral("中−村"), QStringLiteral("中－村")},
+    };
+    for (const auto& [typed, listed] : cases) {
+        ASSERT_TRUE(WriteBytes(listFile(), "alice\r\n"));
+        const QByteArray after = "alice\r\n" + ToSjis(listed) + "\r\n";
+        SignInAs(typed);
+        EXPECT_EQ(gUserName, listed) << typed.toStdString();
+        EXPECT_EQ(ReadBytes(listFile()), after) << typed.toStdString();
+        SignInAs(typed);
+        EXPECT_EQ(gUserName, listed);
+        SignInAs(listed);
+        EXPECT_EQ(gUserName, listed);
+        SignIn([](frmLogin* f) {
+            f->lstUserName->setCurrentRow(1);
+            f->cmdOK->click();
+        });
+        EXPECT_EQ(gUserName, listed);
+        EXPECT_EQ(ReadBytes(listFile()), after) << typed.toStdString();
+    }
+}
+
 TEST_F(FrmLogin, ListClickThenEnterSignsIn)
 {
     ASSERT_TRUE(WriteBytes(listFile(), "alice\r\n" + ToSjis(QStringLiteral("花子")) + "\r\nbob"));

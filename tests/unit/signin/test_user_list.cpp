@@ -59,6 +59,26 @@ TEST_F(UserList, AppendNeverRunsIntoAnUnendedLastLine)
     }
 }
 
+// The list's form of a name is what reading the list back gives.
+TEST_F(UserList, NameAsListedIsWhatTheListGivesBack)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("A¥B"), QStringLiteral("A\\B")},
+        {QStringLiteral("ゆき〜"), QStringLiteral("ゆき～")},
+        {QStringLiteral("中−村"), QStringLiteral("中－村")},
+        {QStringLiteral("山田 花子"), QStringLiteral("山田 花子")},
+        {QStringLiteral(" ｶﾅ①"), QStringLiteral(" ｶﾅ①")},
+    };
+    for (const auto& [typed, listed] : cases) {
+        EXPECT_EQ(signin::NameAsListed(typed), listed) << typed.toStdString();
+        ASSERT_TRUE(WriteBytes(file(), ""));
+        ASSERT_TRUE(signin::AppendUserName(signin::NameAsListed(typed)));
+        QStringList names;
+        ASSERT_TRUE(signin::ReadUserList(names));
+        EXPECT_EQ(names, (QStringList{"", listed})) << typed.toStdString();
+    }
+}
+
 // A full disk with 6 bytes left in the list's last block: "abcdefghij" and its line end do not fit.
 // The list stays as it was (no cut-off name for the next one to run into), the cause is named, and
 // once there is room again the name is appended whole.
