@@ -199,18 +199,6 @@ bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxS
     return WriteFileBytes(pPath, data);
 }
 
-bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes)
-{
-    QSaveFile f(pPath);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(pBytes) != pBytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
-
 namespace {
 
 // write() until every byte is out; false with errno set at the first failure.
@@ -233,7 +221,41 @@ bool writeAll(int pFd, const char* pData, qsizetype pSize)
     return true;
 }
 
+// Over the existing file itself, for a folder where no temporary file can be made beside it (a
+// read-only program folder holding a writable settings file). The new bytes are flushed to the disk
+// before success is reported; when they cannot all be written, the old bytes are put back.
+bool writeInPlace(const QString& pPath, const QByteArray& pBytes)
+{
+    QByteArray old;
+    if (!ReadFileBytes(pPath, old))
+        return false;
+    const int fd = ::open(QFile::encodeName(pPath).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    auto put = [fd](const QByteArray& pData) {
+        return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, pData.constData(), pData.size()) &&
+               ::ftruncate(fd, pData.size()) == 0 && ::fsync(fd) == 0;
+    };
+    const bool ok = put(pBytes);
+    if (!ok)
+        put(old);
+    return ::close(fd) == 0 && ok;
+}
 } // namespace
+
+bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes)
+{
+    QSaveFile f(pPath);
+    if (!f.open(QIODevice::WriteOnly)) {
+        // No temporary file beside it: an existing file is still written, in place.
+        return QFileInfo(pPath).isFile() && writeInPlace(pPath, pBytes);
+    }
+    if (f.write(pBytes) != pBytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
 
 bool AppendBytesToFile(const QString& pPath, const QByteArray& pBytes, int& oErrno)
 {

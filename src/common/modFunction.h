@@ -43,6 +43,8 @@ bool FolderExists(const QString& pPath);
 bool ReadFileBytes(const QString& pPath, QByteArray& oBytes);
 
 // Creates or replaces pPath with pBytes; the file appears complete or not at all. False when it failed.
+// Where no temporary file can be made beside pPath (a folder that cannot be written), an existing
+// file is written in place and flushed to the disk; its old bytes are put back if that fails.
 bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes);
 
 // Splits decoded text into lines 1..N (element 0 empty): CR LF or a lone CR ends a line, a lone LF
