@@ -27,9 +27,6 @@ e2e_wait_for 30 "the chooser to close" bash -c "[ -z \"\$(xdotool search --onlyv
     e2e_fail "caption '$(e2e_window_name "$quiz")'"
 [ "$(sqlite3 "$DB" "select count(*) from t_tobira where user_name='$USER_NAME' and dt_end is null")" = 1 ] ||
     e2e_fail "no open record after choosing the file"
-sleep 0.5 # let the window manager finish mapping before the picture is taken
-e2e_screenshot quiz-first-page
-
 # The first page: every blank an empty black frame. Line 2 holds blanks 1-3, line 3 blank 4, line 4
 # blank 5. A column's x is 6 × 7 + 5 = 47 for the first character, then 7 per single-byte character
 # and 13 per double-byte one; the page starts 21 pixels below the window's top, its rows 18 apart.
@@ -46,17 +43,20 @@ pixel()
 {
     import -window "$quiz" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}'
 }
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 frame_x=$(($(x_of "頼朝の死後，北条氏が") + 2))
 frame_top=$((21 + 3 * 18 + 5 - 1))
-[ "$(pixel "$frame_x" $((frame_top + 5)))" = "#000000" ] || e2e_fail "no black frame at blank 5 (x $frame_x)"
-[ "$(pixel $((frame_x + 12)) $((frame_top + 7)))" = "#FFFFFF" ] || e2e_fail "blank 5 is not empty"
+e2e_wait_for 30 "a black frame at blank 5 (x $frame_x)" pixel_is "$frame_x" $((frame_top + 5)) "#000000"
+pixel_is $((frame_x + 12)) $((frame_top + 7)) "#FFFFFF" || e2e_fail "blank 5 is not empty"
+e2e_screenshot quiz-first-page
 
 e2e_key "$quiz" Return
 e2e_key "$quiz" Return
 e2e_key "$quiz" Return
 click_x=$(($(x_of "頼朝の死後，北条氏が") + 20))
 e2e_click "$quiz" "$click_x" "$(row_y 4)"
-e2e_wait_for 10 "blank 5 revealed" bash -c "[ \"\$(import -window $quiz -crop 1x1+$frame_x+$((frame_top + 5)) -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}')\" = '#808080' ]"
+e2e_wait_for 30 "blank 5 revealed (a gray frame)" pixel_is "$frame_x" $((frame_top + 5)) "#808080"
+pixel_is $(($(x_of "1192年，頼朝は") + 2)) $((21 + 2 * 18 + 5 - 1 + 5)) "#000000" || e2e_fail "blank 4 is not hidden"
 e2e_screenshot quiz-revealed
 left=$(xdotool getwindowgeometry "$quiz" | awk '/Position/ { split($2, p, ","); print p[1] }')
 

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 #include <QDir>
 #include <QPushButton>
@@ -473,7 +474,9 @@ TEST_F(FrmText, ClockDisplay)
     };
     const QList<Case> cases = {
         {9, false, "", false, ""},     {10, false, "", true, "10"}, {59, false, "", true, "10"},
-        {60, true, "1", true, "0"},    {61, true, "1", true, "0"},  {65, true, "1", true, "0"},
+        {60, true, "1", true, "0"},    {61, true, "1", true, "0"},  {62, true, "1", true, "0"},
+        {63, true, "1", true, "0"},    {64, true, "1", true, "0"},  {65, true, "1", true, "0"},
+        {66, true, "1", true, "0"},    {67, true, "1", true, "0"},  {68, true, "1", true, "0"},
         {69, true, "1", true, "0"},    {70, true, "1", true, "10"}, {3600, true, "60", true, "0"},
     };
     int at = 0;
@@ -563,6 +566,54 @@ TEST_F(FrmText, ClosingBeforeAnyFileMatchesNoRecord)
     ShowQuizWindow();
     EXPECT_EXIT(f->Form_Unload(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(Rows().size(), 1);
+}
+
+TEST_F(FrmText, RefusedSelectionInTheChooserKeepsTheRun)
+{
+    WriteTxt("a.txt", {QStringLiteral("[a] [b]"), QStringLiteral("[c]")});
+    WriteTxt("bad.txt", {QStringLiteral("[a] [b")});
+    Start("a.txt");
+    Key(13);
+    const QStringList lines = gDocument.gTxtLines;
+    const QImage before = f->picText->Image().copy();
+    // The real chooser: the refused file is reported (its editor offer declined), then ｷｬﾝｾﾙ.
+    SetFileChooserHook({});
+    frmFile* chooser = frmFile::Instance();
+    msgs.queue(2);
+    testsupport::WhenVisible(chooser, [chooser] {
+        QListWidget* list = chooser->findChild<QListWidget*>(QStringLiteral("lstFile"));
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == QStringLiteral("bad.txt"))
+                list->setCurrentRow(i);
+        chooser->cmdSelect_Click();
+        chooser->cmdCancel_Click();
+    });
+    platform::StepTestClock(5);
+    f->cmdFile_Click();
+    ASSERT_EQ(msgs.calls().size(), 1);
+    EXPECT_EQ(gDocument.gTxtFilePath, TxtPath("a.txt"));
+    EXPECT_EQ(gDocument.gTxtLines, lines);
+    EXPECT_EQ(f->picText->Image(), before);
+    Key(13);
+    EXPECT_EQ(Opened(), (QVector<bool>{false, true, true, false}));
+    EXPECT_EQ(gNumAnswer, 2);
+    EXPECT_EQ(Rows().mid(1), QStringList{QStringLiteral("2024/03/03\t10:00:00\t山田 太郎\ta\t2024/03/03 10:00:05\t1")});
+}
+
+TEST_F(FrmText, KeyboardFocusStaysOnThePage)
+{
+    WriteTxt("a.txt", MakeLines(60, 1));
+    Start("a.txt");
+    QApplication::setActiveWindow(f);
+    EXPECT_TRUE(f->picText->hasFocus());
+    f->cmdIni->setFocus();
+    f->VScroll->setValue(3); // every redraw gives the page the focus back
+    EXPECT_TRUE(f->picText->hasFocus());
+    f->VScroll->setFocus();
+    EXPECT_TRUE(f->picText->hasFocus());
+    f->cmdIni->setFocus();
+    f->chkSpeak->click();
+    EXPECT_TRUE(f->picText->hasFocus());
 }
 
 // --- Re-read -----------------------------------------------------------------------------------------
