@@ -91,7 +91,26 @@ frmText* frmText::Instance()
     return instance;
 }
 
-void ShowQuizWindow() { platform::ShowForm(frmText::Instance()); }
+void ShowQuizWindow()
+{
+    frmText* f = frmText::Instance();
+    // Laid out before it is first shown, as its first activation will lay it out: a window manager
+    // frames a window at the position it was given before mapping, while a move or resize during the
+    // mapping places the inner window instead, and the stored left edge would creep by the frame's
+    // border at every start.
+    gSetting.FormLeft = GetFormLeftCenter(platform::FormGeometryPx(f).width() * platform::TwipsPerPixelX());
+    if (FileExists(settings::IniFilePath())) {
+        int stored = 0;
+        const bool ok = settings::ParseLong(
+            ReadIniValue(QStringLiteral("setting"), QStringLiteral("FormLeft"), QString::number(gSettingDef.FormLeft)),
+            stored);
+        gSetting.FormLeft =
+            ok && stored >= gSettingDef.FormLeft && stored <= gSettingMax.FormLeft ? stored : gSettingDef.FormLeft;
+    }
+    if (!gBolTxtChecked)
+        f->SetFormSize(0, 0);
+    platform::ShowForm(f);
+}
 
 frmText::frmText(QWidget* pParent)
     : QWidget(pParent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -190,7 +209,8 @@ void frmText::Form_Activate()
         for (QRadioButton* o : dlg->optFontsize)
             o->setEnabled(false);
     }
-    platform::SetFormPosPx(this, x(), 0);
+    if (y() != 0)
+        platform::SetFormPosPx(this, x(), 0);
     if (!gBolTxtChecked) {
         SetFormSize(0, 0);
         cmdFile_Click();
@@ -296,12 +316,14 @@ void frmText::ApplyFormGeometry(const FormGeometry& pGeometry)
     auto px = [tx](int v) { return roundEven(v / tx); };
     auto py = [ty](int v) { return roundEven(v / ty); };
     const FormGeometry& g = pGeometry;
-    platform::SetFormPosPx(this, px(g.FormLeft), py(g.FormTop));
-    // The window keeps the size the layout gives it; the learner cannot drag it wider.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    platform::SetFormSizePx(this, px(g.FormWidth), py(g.FormHeight));
-    setFixedSize(size());
+    // Only what changes is set: the window manager may still be framing a window just shown.
+    if (pos() != QPoint(px(g.FormLeft), py(g.FormTop)))
+        platform::SetFormPosPx(this, px(g.FormLeft), py(g.FormTop));
+    const QMargins frame = platform::FormFrame();
+    const QSize inner(std::max(1, px(g.FormWidth) - frame.left() - frame.right()),
+                      std::max(1, py(g.FormHeight) - frame.top() - frame.bottom()));
+    if (inner != size() || minimumSize() != inner || maximumSize() != inner)
+        setFixedSize(inner); // the learner cannot drag it wider
     picText->setGeometry(px(g.PicLeft), py(g.PicTop), px(g.PicWidth), py(g.PicHeight));
     VScroll->setGeometry(px(g.VScrollLeft), py(g.VScrollTop), px(g.VScrollWidth), py(g.VScrollHeight));
     VScroll->setVisible(g.VScrollVisible);
@@ -467,7 +489,7 @@ void frmText::picText_MouseDown(int pButton, int /*pShift*/, double pX, double p
     if (gSetting.bolDispLineNum) {
         d.gCurLine = IsInLineNumColumn(gSetting, pX) ? GetClickedLine(gSetting, pY, top) : 0;
         DispLineNum(*picText, d.NumLine(), top, gSetting, d.gCurLine);
-        picText->Refresh();
+        picText->Refresh(QRect(0, 0, GetLineNumWidth(gSetting) + 1, picText->height()));
     }
 }
 

@@ -58,7 +58,6 @@ e2e_click "$quiz" "$click_x" "$(row_y 4)"
 e2e_wait_for 30 "blank 5 revealed (a gray frame)" pixel_is "$frame_x" $((frame_top + 5)) "#808080"
 pixel_is $(($(x_of "1192年，頼朝は") + 2)) $((21 + 2 * 18 + 5 - 1 + 5)) "#000000" || e2e_fail "blank 4 is not hidden"
 e2e_screenshot quiz-revealed
-left=$(xdotool getwindowgeometry "$quiz" | awk '/Position/ { split($2, p, ","); print p[1] }')
 
 e2e_key "$quiz" alt+F4
 e2e_wait_exit "$APP_PID" 60
@@ -68,8 +67,10 @@ wait "$APP_PID" && status=0 || status=$?
 rows=$(sqlite3 -separator '|' "$DB" "select file_name, num_answer, dt_end is not null from t_tobira where user_name='$USER_NAME'")
 [ "$rows" = "$FILE|4|1" ] || e2e_fail "study records: $rows"
 
-grep -q "^FormLeft=[0-9]" "$INI" || e2e_fail "no FormLeft in the settings file: $(cat "$INI")"
-e2e_log "window left $left, settings: $(grep FormLeft "$INI")"
+# No settings file before: the window was centred (screen 1280, window 553 + 6 pixels wide, in twips) and
+# stays where it was put, whatever the window manager's frame.
+centred=$(((1280 * 15 - 559 * 15) / 2 / 15))
+grep -q "^FormLeft=$centred"$'\r'"\?\$" "$INI" || e2e_fail "FormLeft is not $centred: $(cat "$INI")"
 
 trace=$(e2e_trace "$ROOT/log/$(ls "$ROOT/log" | tail -n1)") || e2e_fail "trace log fails its check codes"
 for entry in '■frmText.Form_Load' '■frmText.Form_Activate' '■frmText.cmdFile_Click' '■frmFile.cmdSelect_Click' \
