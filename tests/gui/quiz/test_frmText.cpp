@@ -557,6 +557,8 @@ TEST_F(FrmText, ClosingTheWindow)
     EXPECT_TRUE(Ini().contains(QStringLiteral("FormLeft=%1").arg(left)));
     EXPECT_EQ(TraceTexts().count(QStringLiteral("■frmText.Form_Unload")), 1);
     EXPECT_EQ(TraceTexts().last(), QStringLiteral("■frmText.Form_Unload"));
+    // Only the file command writes the run log line.
+    EXPECT_FALSE(FromSjis(testsupport::ReadBytes(GetYmdLogPath())).contains(QStringLiteral("DBUpdRecTobira")));
 }
 
 TEST_F(FrmText, ClosingBeforeAnyFileMatchesNoRecord)
