@@ -1,5 +1,8 @@
 #include "chooser/RecordExport.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace chooser {
 
 QString FileNameSafe(const QString& pText)
@@ -32,7 +35,20 @@ QStringList MakeRecordFileLines(const QString& pFileName, const QString& pSumTim
 
 QString MakeWriteErrMsg(const QString& pPath, const QString& pReason)
 {
-    return QStringLiteral("次のファイルを書き込めません。\r\n    ファイル名＝") + pPath + QStringLiteral("\r\n    ") + pReason;
+    // The system's own words are often English; a Japanese line says what the learner can look at.
+    const QFileInfo fi(pPath);
+    QString cause;
+    if (!fi.absoluteDir().exists())
+        cause = QStringLiteral("フォルダがありません。");
+    else if (fi.isDir())
+        cause = QStringLiteral("同じ名前のフォルダがあります。");
+    else if (fi.exists() && !fi.isWritable())
+        cause = QStringLiteral("ファイルが読み取り専用です。");
+    else
+        cause = QStringLiteral("書き込みに失敗しました。");
+    if (!pReason.isEmpty())
+        cause += QStringLiteral("（") + pReason + QStringLiteral("）");
+    return QStringLiteral("次のファイルを書き込めません。\r\n    ファイル名＝") + pPath + QStringLiteral("\r\n    ") + cause;
 }
 
 } // namespace chooser

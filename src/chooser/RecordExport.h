@@ -20,7 +20,8 @@ QString MakeRecordFileName(const QString& pUserName, const QDate& pToday, int pW
 QStringList MakeRecordFileLines(const QString& pFileName, const QString& pSumTime, const QString& pSumAns,
                                 const QStringList& pItems);
 
-// The message for a file that could not be written: its path and the system's reason.
+// The message for a file that could not be written: its path, what stands in the way, and the system's
+// reason.
 QString MakeWriteErrMsg(const QString& pPath, const QString& pReason);
 
 } // namespace chooser

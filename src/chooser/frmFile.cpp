@@ -469,8 +469,8 @@ void frmFile::cmdInc_Click(int pIndex)
     const QString t = txtWeekN->text();
     if (!IsAllDigits(t))
         return;
-    // Only 1..53 steps; anything longer than two digits is outside that anyway.
-    const int v = t.size() > 2 ? 0 : t.toInt();
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok); // too many digits for a number is outside 1..53 too
     if (pIndex == 0 && v >= 1 && v <= 52)
         txtWeekN->setText(QString::number(v + 1));
     else if (pIndex == 1 && v >= 2 && v <= 53)
