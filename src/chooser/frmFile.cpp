@@ -498,14 +498,19 @@ void frmFile::DispStudyRecord(int pWeekN)
     const QDate endDay = chooser::EndDateOfText(txtYmd->text());
     if (!chooser::IsRangeValid(endDay, pWeekN))
         return;
-    const QDateTime end(endDay, QTime(0, 0));
+    // Only its date counts; as UTC it is read without asking the time zone.
+    const QDateTime end(endDay, QTime(0, 0), Qt::UTC);
     const int days = 7 * pWeekN;
     QStringList rows;
     DBSelRecTobira(end, days, gUserName, rows, true);
     QStringList lines;
     MakeRecordLines(rows, end, days, lines, true);
     SetListFromArray(lines, lstRecord);
-    lblSumTime->setText(GetTimeStrFromSec(DBSelSumTimeTobira(end, days, gUserName)));
+    // The list's rows are the records the time total reads; summed from them, they need no second query.
+    int secs = 0;
+    if (!store::SumTimeOfRecordRows(rows, secs))
+        secs = DBSelSumTimeTobira(end, days, gUserName);
+    lblSumTime->setText(GetTimeStrFromSec(secs));
     lblSumAns->setText(QString::number(DBSelSumAnsTobira(end, days, gUserName)));
     mShownWeekN = pWeekN;
 }
