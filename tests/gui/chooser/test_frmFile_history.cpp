@@ -3,7 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
+
+#include "chooser/gui/ListBoxLines.h"
 
 using namespace choosertest;
 
@@ -410,6 +413,44 @@ TEST_F(FrmFilePrint, FailedWriteIsReported)
     EXPECT_TRUE(msgs.calls()[0].msg.startsWith(QStringLiteral("次のファイルを書き込めません。\r\n    ファイル名＝") +
                                                 inst.path(QStringLiteral("print/q_空欄問題印刷用.txt")) + "\r\n    "));
     EXPECT_TRUE(sounds.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The history list takes new lines into the entries it has: it must look as if cleared and filled.
+TEST(SetListFromArray, ShowsExactlyTheLinesNothingSelectedFromTheTop)
+{
+    QListWidget list;
+    list.resize(200, 100);
+    list.show();
+    auto lines = [](int n, const QString& tag) {
+        QStringList l{""};
+        for (int i = 0; i < n; ++i)
+            l << tag + QString::number(i);
+        return l;
+    };
+    auto shown = [&list] {
+        QStringList l{""};
+        for (int i = 0; i < list.count(); ++i)
+            l << list.item(i)->text();
+        return l;
+    };
+    for (const auto& [n, tag] : std::vector<std::pair<int, QString>>{{50, "a"}, {80, "b"}, {10, "c"}, {0, "d"}, {30, "e"}}) {
+        if (list.count() > 5) {
+            list.setCurrentRow(list.count() - 1);
+            list.scrollToBottom();
+        }
+        SetListFromArray(lines(n, tag), &list);
+        EXPECT_EQ(shown(), lines(n, tag)) << n;
+        EXPECT_TRUE(list.selectedItems().isEmpty()) << n;
+        EXPECT_EQ(list.currentItem(), nullptr) << n;
+        EXPECT_EQ(list.verticalScrollBar()->value(), 0) << n;
+    }
+    QStringList back;
+    GetListItems(&list, back);
+    EXPECT_EQ(back, lines(30, "e"));
 }
 
 } // namespace
