@@ -272,13 +272,23 @@ TEST_F(FrmFileExport, EarlierEndDateKeepsTodayInTheName)
 
 TEST_F(FrmFileExport, EmptyRange)
 {
-    msgs.queue(2);
+    // A week without runs still lists its seven days.
+    msgs.queue({2, 2});
     Show([&](frmFile* f) {
-        f->lstRecord->clear(); // nothing listed at all
         f->cmdFile->click();
         close(f);
     });
     const QString name = QStringLiteral("learner1_ソクトク学習記録2024_0515までの1週分.txt");
+    QStringList expected{name, QStringLiteral("総学習時間＝ 0秒  総回答数＝0"), ""};
+    for (int d = 9; d <= 15; ++d)
+        expected << FormatYmdWithWeekday(QDate(2024, 5, d));
+    EXPECT_EQ(testsupport::ReadBytes(recPath(name)), crlfSjis(expected));
+    // A list with no entries at all: the three head lines and nothing after them.
+    Show([&](frmFile* f) {
+        f->lstRecord->clear();
+        f->cmdFile->click();
+        close(f);
+    });
     EXPECT_EQ(testsupport::ReadBytes(recPath(name)),
               crlfSjis({name, QStringLiteral("総学習時間＝ 0秒  総回答数＝0"), ""}));
 }
