@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "chooser/gui/ListBoxLines.h"
+#include "support/Privileges.h"
 
 using namespace choosertest;
 
@@ -461,6 +462,50 @@ TEST(SetListFromArray, ShowsExactlyTheLinesNothingSelectedFromTheTop)
     QStringList back;
     GetListItems(&list, back);
     EXPECT_EQ(back, lines(30, "e"));
+}
+
+} // namespace
+
+namespace {
+
+// Permissions do not bind root: these write in a child that has dropped to an unprivileged user.
+class FrmFileReadOnly : public FrmFileHistory {};
+
+TEST_F(FrmFileReadOnly, ReadOnlyExportAndPrintFolderAreReported)
+{
+    const QString name = QStringLiteral("learner1_ソクトク学習記録2024_0515までの1週分.txt");
+    const QString exported = inst.path("rec/" + name);
+    ASSERT_TRUE(testsupport::WriteBytes(exported, "earlier export\r\n"));
+    putFile("q.txt", "[abc]\r\n");
+    testsupport::OpenForOthers(inst.root(), {"rec", "rec/" + name, "txt", "txt/q.txt", "print"});
+    // The record folder may be written, the earlier export may not; the print folder may only be read.
+    QFile::setPermissions(inst.path("rec"), QFile::permissions(inst.path("rec")) | QFile::WriteOther);
+    QFile::setPermissions(exported, QFile::ReadOwner | QFile::ReadOther);
+    // The window is ready before the fork; the child only drops its rights and presses the two buttons, in
+    // this test's installation ("fast" forks here rather than running the test again).
+    frmFile* f = frmFile::Instance();
+    f->Form_Activate();
+    ASSERT_TRUE(select(f, "q.txt"));
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            testsupport::DropPrivileges();
+            f->cmdFile->click();
+            f->cmdConvFile->click();
+            const auto& c = msgs.calls();
+            const bool ok = c.size() == 2 &&
+                            c[0].msg.startsWith(QStringLiteral("次のファイルを書き込めません。\r\n    ファイル名＝") + exported +
+                                                QStringLiteral("\r\n    ファイルが読み取り専用です。（")) &&
+                            c[1].msg.startsWith(QStringLiteral("次のファイルを書き込めません。\r\n    ファイル名＝") +
+                                                inst.path(QStringLiteral("print/q_空欄問題印刷用.txt"))) &&
+                            testsupport::ReadBytes(exported) == "earlier export\r\n" && sounds.isEmpty();
+            for (const auto& m : c)
+                std::fprintf(stderr, "%s\n", m.msg.toUtf8().constData());
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_TRUE(testsupport::ListFiles(inst.path("print")).isEmpty());
 }
 
 } // namespace
