@@ -3,6 +3,7 @@
 #include "chooser/FileList.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace {
@@ -28,8 +29,15 @@ void SetListFromArray(const QStringList& pLines, QListWidget* pList)
     while (pList->count() > want)
         delete pList->takeItem(pList->count() - 1);
     const int have = pList->count();
-    for (int i = 0; i < have; ++i)
-        pList->item(i)->setText(pLines.at(i + 1));
+    {
+        // One change for all of them rather than one per entry.
+        QAbstractItemModel* model = pList->model();
+        const QSignalBlocker quiet(model);
+        for (int i = 0; i < have; ++i)
+            pList->item(i)->setText(pLines.at(i + 1));
+    }
+    if (have > 0)
+        emit pList->model()->dataChanged(pList->model()->index(0, 0), pList->model()->index(have - 1, 0));
     if (want > have)
         pList->addItems(pLines.mid(have + 1));
     pList->scrollToTop();

@@ -434,6 +434,7 @@ namespace {
 TEST(SetListFromArray, ShowsExactlyTheLinesNothingSelectedFromTheTop)
 {
     QListWidget list;
+    list.setFocusPolicy(Qt::NoFocus);
     list.resize(200, 100);
     list.show();
     auto lines = [](int n, const QString& tag) {
@@ -458,6 +459,14 @@ TEST(SetListFromArray, ShowsExactlyTheLinesNothingSelectedFromTheTop)
         EXPECT_TRUE(list.selectedItems().isEmpty()) << n;
         EXPECT_EQ(list.currentItem(), nullptr) << n;
         EXPECT_EQ(list.verticalScrollBar()->value(), 0) << n;
+        // And it looks like a list filled afresh.
+        QListWidget fresh;
+        fresh.setFocusPolicy(Qt::NoFocus); // focus marks a current entry; it is not what is compared
+        fresh.resize(list.size());
+        fresh.show();
+        fresh.addItems(lines(n, tag).mid(1));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.grab().toImage(), fresh.grab().toImage()) << n;
     }
     QStringList back;
     GetListItems(&list, back);
