@@ -175,7 +175,7 @@ void WriteTraceMarker(int pLo, int pHi)
     const QByteArray data = ToSjis(l + QLatin1Char('[') + GetCheckCodeHex(l, 4) + QLatin1Char(']')) + "\r\n";
     if (gLogFileName.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(data) != data.size()) {
         platform::MsgBox(platform::FileErrorDescription(gLogFileName.isEmpty() ? QFileDevice::OpenError : f.error(), path));
-        platform::EndProgram();
+        platform::EndProgram(platform::kEndFailure);
     }
 }
 

@@ -49,6 +49,7 @@ open_signin
 e2e_screenshot signin-list
 e2e_key "$win" alt+q
 e2e_wait_exit "$APP_PID" 60
+e2e_expect_status "$APP_PID" 0
 [ "$(sha256sum "$LIST")" = "$before" ] || e2e_fail "終了 changed the user list"
 latest_trace | grep -q '■frmLogin.cmdEnd_Click$' || e2e_fail "no cmdEnd_Click entry"
 

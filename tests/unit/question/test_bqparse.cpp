@@ -111,7 +111,7 @@ TEST(BqParseDeathTest, MalformedBlankShowsLineThenEnds)
                 GetBqInfoFromLine(c.line, ans, cols);
                 std::fprintf(stderr, "went on\n");
             },
-            ::testing::ExitedWithCode(0), c.regex);
+            ::testing::ExitedWithCode(1), c.regex);
     }
 }
 
@@ -128,7 +128,7 @@ TEST(BqParseDeathTest, MalformedLineStopsTheWholeText)
             GetBqInfoFromTxt(QStringList() << "" << "[a]" << "b[]" << "[c]", ans, bqLine, cols, sta, end);
             std::fprintf(stderr, "went on\n");
         },
-        ::testing::ExitedWithCode(0), "MSGBOX\\{b\\[\\]<CRLF>上の行は\\[ \\]の対応が異常です\\}");
+        ::testing::ExitedWithCode(1), "MSGBOX\\{b\\[\\]<CRLF>上の行は\\[ \\]の対応が異常です\\}");
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST_F(LogTest, MarkerThatCannotBeWrittenEndsTheProgram)
             PrintMsgBoxesToStderr();
             WriteTraceMarker(1, 2);
         },
-        ::testing::ExitedWithCode(0), "MSGBOX\\[.+\\]");
+        ::testing::ExitedWithCode(1), "MSGBOX\\[.+\\]");
 }
 
 TEST_F(LogTest, LogreadDeciphersAndFlagsEditedLines)
