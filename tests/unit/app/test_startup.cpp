@@ -115,7 +115,8 @@ TEST_P(MissingFolder, ReportsTheFullPathAndStartsNoTraceLog)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, MissingFolder, ::testing::Values("db", "db_backup", "log", "rec", "txt", "print"));
+INSTANTIATE_TEST_SUITE_P(Folders, MissingFolder, ::testing::Values("db", "db_backup", "log", "rec", "txt", "print"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(StartupTest, WavAndHtmAreOptional)
 {

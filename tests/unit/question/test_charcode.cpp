@@ -11,6 +11,8 @@ struct CodeCase {
     QByteArray bytes;
     int expected;
 };
+// Failure reports name the case, not its bytes.
+void PrintTo(const CodeCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
 
 QByteArray hex(const char* pHex) { return QByteArray::fromHex(pHex); }
 

@@ -14,6 +14,8 @@ struct ArgsCase {
     const char* stdoutStart; // "" for nothing on stdout
     const char* stderrHas;   // "" for nothing on stderr
 };
+// Failure reports name the case, not its bytes.
+void PrintTo(const ArgsCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
 
 class ToolArgs : public ::testing::TestWithParam<ArgsCase> {};
 
