@@ -114,6 +114,26 @@ TEST_F(FrmLogin, BlankNameIsRefusedAndTheWindowStays)
     EXPECT_EQ(ReadBytes(listFile()), QByteArray("alice\r\n\r\n carol\r\n"));
 }
 
+// Only half-width spaces are blank: full-width spaces are characters of a name, kept as typed.
+TEST_F(FrmLogin, FullWidthSpacesAreAName)
+{
+    for (const QString& name : {QStringLiteral("　　"), QStringLiteral(" 　 ")}) {
+        ASSERT_TRUE(WriteBytes(listFile(), "alice\r\n"));
+        bool refused = false;
+        SignIn([&](frmLogin* f) {
+            f->txtUserName->setText(name);
+            f->cmdOK->click();
+            // A refusal leaves the window open: close it so that the test reports instead of waiting.
+            refused = f->isVisible();
+            f->hide();
+        });
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(gUserName, name);
+        EXPECT_EQ(ReadBytes(listFile()), "alice\r\n" + ToSjis(name) + "\r\n");
+    }
+    EXPECT_TRUE(msgs.calls().isEmpty());
+}
+
 TEST_F(FrmLogin, NameWithCharactersTheListCannotHoldIsRefused)
 {
     bool stayed = false;
