@@ -59,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"MkdbHelp", "mkdb", {"--help"}, 0, "usage: mkdb DATABASE_FILE\n", ""},
         ArgsCase{"MkdbUnknownOption", "mkdb", {"-x.sqlite3"}, 2, "", "unknown option -x.sqlite3\nusage: mkdb"},
         ArgsCase{"MkdbNoOperand", "mkdb", {}, 2, "", "usage: mkdb"},
-        ArgsCase{"MkdbDashNamedFile", "mkdb", {"--", "-x.sqlite3"}, 0, "mkdb: created -x.sqlite3", ""}),
+        ArgsCase{"MkdbDashNamedFile", "mkdb", {"--", "-x.sqlite3"}, 0, "mkdb: created -x.sqlite3", ""},
+        ArgsCase{"MkwavHelp", "mkwav", {"--help"}, 0, "usage: mkwav FOLDER\n", ""},
+        ArgsCase{"MkwavUnknownOption", "mkwav", {"-q"}, 2, "", "unknown option -q\nusage: mkwav"},
+        ArgsCase{"MkiconHelp", "mkicon", {"--help"}, 0, "usage: mkicon FOLDER\n", ""},
+        ArgsCase{"MkiconNoOperand", "mkicon", {}, 2, "", "usage: mkicon"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
