@@ -5,6 +5,7 @@
 #   <root>/txt       sample question files (an existing file of the same name is kept)
 #   <root>/wav       notify.wav start.wav tada.wav
 #   <root>/htm       index.htm
+#   <root>/share     the desktop entry (applications/sokutoku.desktop) and its icon (icons/hicolor/…)
 install(TARGETS sokutoku RUNTIME DESTINATION bin)
 foreach(d db db_backup log rec txt print wav htm)
   install(DIRECTORY DESTINATION ${d})
@@ -26,3 +27,18 @@ install(CODE "
 install(FILES ${CMAKE_BINARY_DIR}/wav/notify.wav ${CMAKE_BINARY_DIR}/wav/start.wav ${CMAKE_BINARY_DIR}/wav/tada.wav
         DESTINATION wav)
 install(FILES ${CMAKE_SOURCE_DIR}/data/htm/index.htm DESTINATION htm)
+
+# The icon is drawn at build time, so the tree holds no binary image.
+set(ICON_FILES ${CMAKE_BINARY_DIR}/icon/sokutoku-48.png ${CMAKE_BINARY_DIR}/icon/sokutoku-256.png)
+add_custom_command(
+  OUTPUT ${ICON_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icon
+  COMMAND mkicon ${CMAKE_BINARY_DIR}/icon
+  DEPENDS mkicon)
+add_custom_target(icon ALL DEPENDS ${ICON_FILES})
+foreach(size 48 256)
+  install(FILES ${CMAKE_BINARY_DIR}/icon/sokutoku-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
+          RENAME sokutoku.png)
+endforeach()
+install(DIRECTORY DESTINATION share/applications)
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/DesktopEntry.cmake)

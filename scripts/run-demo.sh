@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, lays out a demo installation in ./demo and starts the program.
-# An existing demo keeps its database, user list and settings.
+# Installs what is needed, builds the program with what its installation needs (the database tool, the
+# sounds, the icon), lays out a demo installation in ./demo and starts the program.
+# An existing demo keeps its database, user list, settings and question files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
-cmake --install "${BUILD_DIR:-build}" --prefix "$PWD/demo"
-exec "$PWD/demo/bin/sokutoku"
+bash scripts/build.sh sokutoku mkdb sounds icon
+root="$PWD/demo"
+cmake --install "${BUILD_DIR:-build}" --prefix "$root" >/dev/null
+cat <<MSG
+ソクトク is installed in $root
+  Start it again:      $root/bin/sokutoku
+  Question files:      $root/txt (Shift_JIS, phrases to learn in [ ])
+  Menu entry for you:  install -D -m 644 "$root/share/applications/sokutoku.desktop" ~/.local/share/applications/sokutoku.desktop
+MSG
+exec "$root/bin/sokutoku"

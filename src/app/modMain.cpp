@@ -40,7 +40,7 @@ void ChkOneFolderExist(const QString& pFolder)
                         QChar(0x3000) + pFolder;
     WriteYmdLog(msg);
     platform::MsgBox(msg);
-    platform::EndProgram();
+    platform::EndProgram(platform::kEndFailure);
 }
 } // namespace
 
@@ -83,7 +83,7 @@ void RunStartupBeforeDatabase()
     // 1. One instance per installation.
     if (!platform::AcquireInstanceLock(platform::ExeFolder())) {
         platform::MsgBox(QStringLiteral("二重起動はできません。"));
-        platform::EndProgram();
+        platform::EndProgram(platform::kEndFailure);
     }
     // 2.
     platform::SetAppTitle(QStringLiteral("ソクトク"));
@@ -110,7 +110,7 @@ void RunStartupBeforeDatabase()
     QString msg;
     if (!BackupDbFile(gParentFolder, kDbFolder, kDbFile, kBackupFolder, kKeepFiles, msg)) {
         platform::MsgBox(msg);
-        platform::EndProgram();
+        platform::EndProgram(platform::kEndFailure);
     }
     // 11.
     KillOldFiles(platform::JoinPath(gParentFolder, kBackupFolder), QStringLiteral("sqlite3"), kKeepFiles);
@@ -122,14 +122,14 @@ void OpenStudyDatabase()
     if (LoadSqliteLibrary(platform::ExeFolder()) != 0) {
         WriteTraceLog(QStringLiteral("Error Initializing SQLite"));
         WriteTraceLog(QString::number(store::LoadErrorNumber()));
-        platform::EndProgram();
+        platform::EndProgram(platform::kEndFailure);
     }
     // 13.
     const QString path = platform::JoinPath(platform::JoinPath(gParentFolder, kDbFolder), kDbFile);
     if (OpenDB(path, gDbHandle) != 0) {
         platform::MsgBox(QStringLiteral("DBFile Open Error"));
         WriteTraceLog(QStringLiteral("DBFile Open Error"));
-        platform::EndProgram();
+        platform::EndProgram(platform::kEndFailure);
     }
 }
 

@@ -5,11 +5,13 @@
 
 namespace platform {
 
-void EndProgram()
+void EndProgram() { EndProgram(0); }
+
+void EndProgram(int pStatus)
 {
     // Every log line is already closed; flush stdio so test recorders see their output.
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(pStatus);
 }
 
 } // namespace platform

@@ -34,7 +34,7 @@ void scanBlanks(const QString& pTxt, F pFound)
         const qsizetype close = pTxt.indexOf(QLatin1Char(']'), open + 1);
         if (close < 0 || close == open + 1) {
             platform::MsgBox(pTxt + QStringLiteral("\r\n") + QStringLiteral("上の行は[ ]の対応が異常です"));
-            platform::EndProgram();
+            platform::EndProgram(platform::kEndFailure);
         }
         pFound(open + 1, close - open - 1);
         p = close + 1;

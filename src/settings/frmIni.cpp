@@ -240,17 +240,13 @@ void frmIni::Cancel()
 
 void frmIni::closeEvent(QCloseEvent* pEvent)
 {
-    // Closing by the frame is キャンセル; the window stays loaded for the next showing.
-    WriteTraceLog(QStringLiteral("■frmIni.Form_QueryUnload"));
-    Cancel();
+    // Closing by the frame is キャンセル, in the trace log too; the window stays loaded for the next showing.
+    if (isVisible())
+        cmdCancel_Click();
     pEvent->accept();
 }
 
-void frmIni::reject()
-{
-    WriteTraceLog(QStringLiteral("■frmIni.cmdCancel_Click"));
-    Cancel();
-}
+void frmIni::reject() { cmdCancel_Click(); }
 
 bool frmIni::eventFilter(QObject* pObj, QEvent* pEvent)
 {

@@ -176,9 +176,9 @@ void frmLogin::cmdEnd_Click()
 
 void frmLogin::closeEvent(QCloseEvent* pEvent)
 {
-    WriteTraceLog(QStringLiteral("■frmLogin.Form_QueryUnload"));
+    // Closing by the frame is 終了, and the trace log says so.
     pEvent->ignore();
-    platform::EndProgram();
+    cmdEnd_Click();
 }
 
 void frmLogin::keyPressEvent(QKeyEvent* pEvent)

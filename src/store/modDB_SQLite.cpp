@@ -386,7 +386,7 @@ int SQLite3NonQuery(const QString& pSql, const QVariantList& pParams)
         rc = SQLite3Step(stmt);
         if (rc == SQLITE_BUSY) {
             platform::MsgBox(QStringLiteral("The database file is locked"));
-            platform::EndProgram();
+            platform::EndProgram(platform::kEndFailure);
         }
         if (rc == SQLITE_DONE) {
             rc = SQLite3Finalize(stmt);
@@ -426,7 +426,7 @@ void StepQuery(const QString& pSql, const QVariantList& pParams, OnRow pOnRow)
             return;
         }
         platform::MsgBox(pSql + kCrLf + QStringLiteral("SQLite3Step returned ") + QString::number(rc));
-        platform::EndProgram();
+        platform::EndProgram(platform::kEndFailure);
     }
 }
 
@@ -459,7 +459,7 @@ QString GetColFromRows(const QStringList& pRows, int pRow, const QString& pColNa
     if (col < 0) {
         platform::MsgBox(QStringLiteral("Error!") + kCrLf + QStringLiteral("  Cannot find col[") + pColName +
                          QStringLiteral("]") + kCrLf + QStringLiteral("  cols=[") + header + QStringLiteral("]"));
-        platform::EndProgram();
+        platform::EndProgram(platform::kEndFailure);
     }
     if (pRow < 0 || pRow >= pRows.size() || pRows.at(pRow).isEmpty())
         return QString();

@@ -4,6 +4,7 @@
 #include "platform/MsgBox.h"
 #include "platform/gui/Window.h"
 #include "quiz/ExternalTools.h"
+#include "support/modLog.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -123,6 +124,7 @@ void frmMsg::Prepare(QWidget* pParentForm, const QString& pMsg, quint8 pBtn)
 
 void frmMsg::cmdOK_Click()
 {
+    WriteTraceLog(QStringLiteral("■frmMsg.cmdOK_Click"));
     mResult = 1;
     setResult(mResult);
     hide();
@@ -130,6 +132,7 @@ void frmMsg::cmdOK_Click()
 
 void frmMsg::cmdCancel_Click()
 {
+    WriteTraceLog(QStringLiteral("■frmMsg.cmdCancel_Click"));
     mResult = 2;
     setResult(mResult);
     hide();
@@ -137,16 +140,17 @@ void frmMsg::cmdCancel_Click()
 
 void frmMsg::Form_Activate()
 {
+    WriteTraceLog(QStringLiteral("■frmMsg.Form_Activate"));
     SetTopMost(this);
     setWindowTitle(platform::ProductName());
 }
 
 void frmMsg::closeEvent(QCloseEvent* pEvent)
 {
-    // Closed by its frame: the second answer, which every caller treats as "no".
-    mResult = 2;
-    setResult(mResult);
-    QDialog::closeEvent(pEvent);
+    // Closed by its frame: the second answer, which every caller treats as "no", and its trace entry.
+    if (isVisible())
+        cmdCancel_Click();
+    pEvent->accept();
 }
 
 void frmMsg::keyPressEvent(QKeyEvent* pEvent)
@@ -159,12 +163,7 @@ void frmMsg::keyPressEvent(QKeyEvent* pEvent)
     QDialog::keyPressEvent(pEvent);
 }
 
-void frmMsg::reject()
-{
-    mResult = 2;
-    setResult(mResult);
-    hide();
-}
+void frmMsg::reject() { cmdCancel_Click(); }
 
 int DispFrmMsg(QWidget* pParentForm, const QString& pMsg, quint8 pBtn, const QString& pWav)
 {

@@ -167,7 +167,7 @@ void WriteTraceMarker(int pLo, int pHi)
     int err = ENOENT; // no trace log was started
     if (gLogFileName.isEmpty() || !AppendBytesToFile(platform::JoinPath(traceFolder(), gLogFileName), data, err)) {
         platform::MsgBox(DescribeFileErrno(err));
-        platform::EndProgram();
+        platform::EndProgram(platform::kEndFailure);
     }
 }
 

@@ -91,6 +91,14 @@ e2e_exited() { ! e2e_alive "$1"; }
 # e2e_wait_exit PID SECONDS
 e2e_wait_exit() { e2e_wait_for "$2" "process $1 to end" e2e_exited "$1"; }
 
+# e2e_expect_status PID STATUS: the exit status of an ended program started by e2e_start_program.
+e2e_expect_status()
+{
+    local rc=0
+    wait "$1" || rc=$?
+    [ "$rc" -eq "$2" ] || e2e_fail "process $1 ended with status $rc, expected $2"
+}
+
 # Visible windows whose name matches (a regular expression), optionally of one process only.
 e2e_find_windows()
 {

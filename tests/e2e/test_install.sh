@@ -32,6 +32,68 @@ for f in "$ROOT/txt"/*.txt; do
     grep -q $'\r$' "$f" || fail "$f has no CR LF"
 done
 
+# The desktop entry starts the installed program, wherever it lies: a folder whose name holds the
+# characters the entry's quoting rules treat specially (CMake itself reads a backslash as a separator).
+unescape_string()
+{
+    local s=$1 out="" c i
+    for ((i = 0; i < ${#s}; i++)); do
+        c=${s:i:1}
+        if [ "$c" = '\' ]; then
+            i=$((i + 1))
+            c=${s:i:1}
+            case $c in s) c=' ' ;; n) c=$'\n' ;; t) c=$'\t' ;; r) c=$'\r' ;; esac
+        fi
+        out+=$c
+    done
+    printf '%s' "$out"
+}
+# The one quoted argument of an Exec value (after the string escapes): \x is x, %% is %, and " $ `
+# must carry their backslash.
+exec_argument()
+{
+    local s=$1 out="" c i
+    [ "${s:0:1}" = '"' ] && [ "${s: -1}" = '"' ] || fail "Exec is not one quoted argument: $s"
+    s=${s:1:${#s}-2}
+    for ((i = 0; i < ${#s}; i++)); do
+        c=${s:i:1}
+        if [ "$c" = '\' ]; then
+            i=$((i + 1))
+            c=${s:i:1}
+        elif [ "$c" = '%' ]; then
+            i=$((i + 1))
+            [ "${s:i:1}" = '%' ] || fail "field code in Exec: $1"
+        elif [ "$c" = '"' ] || [ "$c" = '$' ] || [ "$c" = '`' ]; then
+            fail "unescaped $c in Exec: $1"
+        fi
+        out+=$c
+    done
+    printf '%s' "$out"
+}
+check_desktop_entry()
+{
+    local root=$1 entry="$1/share/applications/sokutoku.desktop" value
+    [ -f "$entry" ] || fail "no desktop entry in $root"
+    [ "$(head -n1 "$entry")" = "[Desktop Entry]" ] || fail "desktop entry header"
+    for kv in 'Type=Application' 'Name=Sokutoku' 'Name[ja]=ソクトク' 'Categories=Education;' 'Terminal=false'; do
+        grep -qxF "$kv" "$entry" || fail "desktop entry lacks $kv"
+    done
+    value=$(sed -n 's/^Exec=//p' "$entry")
+    [ "$(exec_argument "$(unescape_string "$value")")" = "$root/bin/sokutoku" ] ||
+        fail "Exec names '$(exec_argument "$(unescape_string "$value")")', not $root/bin/sokutoku"
+    value=$(unescape_string "$(sed -n 's/^Icon=//p' "$entry")")
+    [ "$value" = "$root/share/icons/hicolor/256x256/apps/sokutoku.png" ] || fail "Icon is '$value'"
+    head -c 8 "$value" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail "the icon is no PNG"
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$entry" || fail "desktop-file-validate"
+    fi
+}
+check_desktop_entry "$ROOT"
+odd="$WORK/"'odd $HOME `x` "q" 100% dir'
+cmake --install "$BUILD" --prefix "$odd" >/dev/null
+check_desktop_entry "$odd"
+[ -x "$odd/bin/sokutoku" ] || fail "no program in $odd"
+
 # The learner's files survive a re-install.
 sqlite3 "$ROOT/db/tobira.sqlite3" "insert into t_tobira values ('2025/04/07','u','09:00:00','f','2025/04/07 09:10:00',3)"
 printf 'u\r\n' >"$ROOT/bin/ListUserName.txt"

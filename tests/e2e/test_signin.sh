@@ -71,7 +71,16 @@ open_signin
 e2e_screenshot signin-list
 e2e_key "$win" alt+q
 e2e_wait_exit "$APP_PID" 60
+e2e_expect_status "$APP_PID" 0
 [ "$(sha256sum "$LIST")" = "$before" ] || e2e_fail "終了 changed the user list"
 latest_trace | grep -q '■frmLogin.cmdEnd_Click$' || e2e_fail "no cmdEnd_Click entry"
+
+# --- Closing the window by its frame is 終了, in the exit status and in the trace log -------------------
+open_signin
+e2e_key "$win" alt+F4 # the window manager closes it, as the close box does
+e2e_wait_exit "$APP_PID" 60
+e2e_expect_status "$APP_PID" 0
+[ "$(latest_trace | grep -c '■frmLogin\.')" = 3 ] || e2e_fail "window entries: $(latest_trace)"
+[ "$(latest_trace | grep -c '■frmLogin.cmdEnd_Click$')" = 1 ] || e2e_fail "closing was not written as 終了 once"
 
 e2e_pass

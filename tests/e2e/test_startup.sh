@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the installed program in a real X session: missing folder, second instance, normal
-# starts (trace lines, daily backup, pruning).
+# starts (trace lines, daily backup, pruning), a database that cannot be opened or backed up. Every
+# start that ends after a message ends with status 1.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
@@ -49,6 +50,7 @@ win2=$(e2e_wait_window 'ソクトク' 30 "$second")
 e2e_screenshot second-instance
 e2e_key "$win2" Return
 e2e_wait_exit "$second" 30
+e2e_expect_status "$second" 1
 [ "$(sha256sum "$ROOT/bin/sokutoku_log.txt")" = "$before" ] || e2e_fail "second instance touched the run log"
 [ -z "$(ls -A "$ROOT/log")" ] || e2e_fail "second instance wrote a trace log"
 e2e_alive "$first" || e2e_fail "first instance ended"
@@ -56,6 +58,7 @@ e2e_alive "$first" || e2e_fail "first instance ended"
 # The first instance ends once its message is answered.
 e2e_key "$win" Return
 e2e_wait_exit "$first" 30
+e2e_expect_status "$first" 1
 
 # --- A normal start: trace lines 0001-0007, the day's backup ---------------------------------------
 mkdir "$ROOT/print"
@@ -114,10 +117,23 @@ win=$(e2e_wait_window 'ソクトク' 30 "$APP_PID")
 e2e_screenshot db-open-error
 e2e_key "$win" Return
 e2e_wait_exit "$APP_PID" 30
+e2e_expect_status "$APP_PID" 1
 newest=$(ls "$ROOT/log" | tail -n1)
 last=$(e2e_trace "$ROOT/log/$newest" | tail -n1)
 [[ "$last" =~ ^\ \ \ [0-9]{4}\ [0-9:]{8}\ \ \ DBFile\ Open\ Error$ ]] || e2e_fail "last trace entry: '$last'"
 rmdir "$ROOT/db/tobira.sqlite3"
+mv "$WORK/tobira.sqlite3" "$ROOT/db/tobira.sqlite3"
+
+# --- The day's backup cannot be made (no database to copy on the first start of a day) -----------------
+rm -f "$ROOT"/db_backup/*
+mv "$ROOT/db/tobira.sqlite3" "$WORK/tobira.sqlite3"
+e2e_start_program
+win=$(e2e_wait_window 'ソクトク' 30 "$APP_PID")
+e2e_screenshot backup-failed
+e2e_key "$win" Return
+e2e_wait_exit "$APP_PID" 30
+e2e_expect_status "$APP_PID" 1
+[ -z "$(ls -A "$ROOT/db_backup")" ] || e2e_fail "a failed backup left files: $(ls "$ROOT/db_backup")"
 mv "$WORK/tobira.sqlite3" "$ROOT/db/tobira.sqlite3"
 
 e2e_pass

@@ -1,20 +1,28 @@
 // Prints a trace log with every entry deciphered and marks lines whose check code does not match.
 #include "common/modFunction.h"
 #include "support/modLog.h"
+#include "../ToolArgs.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
+namespace {
+const char kUsage[] =
+    "usage: logread TRACE_LOG\n"
+    "Prints a trace log (log/*_log.txt of an installation) with every entry deciphered, as UTF-8.\n"
+    "A line whose check code does not match is marked \"!!\", a line of no known form \"??\".\n"
+    "Exit status: 0 every line matches, 1 some line does not, 2 usage error or unreadable file.\n";
+} // namespace
+
 int main(int argc, char** argv)
 {
+    const char* file = nullptr;
+    if (const int rc = tools::ParseOneOperand(argc, argv, kUsage, file); rc != tools::kContinue)
+        return rc;
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: logread TRACE_LOG\n");
-        return 2;
-    }
     QStringList lines;
-    if (!ReadLinesFromFile(QString::fromLocal8Bit(argv[1]), lines)) {
-        std::fprintf(stderr, "logread: cannot read %s\n", argv[1]);
+    if (!ReadLinesFromFile(QString::fromLocal8Bit(file), lines)) {
+        std::fprintf(stderr, "logread: cannot read %s\n", file);
         return 2;
     }
     int bad = 0;

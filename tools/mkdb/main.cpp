@@ -1,16 +1,24 @@
 // Creates the study record database of an installation. Does nothing when the file already exists.
+#include "../ToolArgs.h"
+
 #include <sqlite3.h>
 
 #include <QFileInfo>
 #include <cstdio>
 
+namespace {
+const char kUsage[] =
+    "usage: mkdb DATABASE_FILE\n"
+    "Creates the study record database (table t_tobira and its index) at DATABASE_FILE.\n"
+    "An existing file is left as it is. Installation runs it for db/tobira.sqlite3.\n"
+    "Exit status: 0 created or already there, 1 cannot be created, 2 usage error.\n";
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mkdb DATABASE_FILE\n");
-        return 2;
-    }
-    const char* path = argv[1];
+    const char* path = nullptr;
+    if (const int rc = tools::ParseOneOperand(argc, argv, kUsage, path); rc != tools::kContinue)
+        return rc;
     if (QFileInfo::exists(QString::fromLocal8Bit(path))) {
         std::printf("mkdb: %s exists, left as it is\n", path);
         return 0;

@@ -1,4 +1,6 @@
 // Writes the program's three sounds as 16-bit mono PCM WAV files into the given folder.
+#include "../ToolArgs.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -50,13 +52,19 @@ bool writeWav(const std::string& path, const std::vector<Note>& notes)
 }
 } // namespace
 
+namespace {
+const char kUsage[] =
+    "usage: mkwav FOLDER\n"
+    "Writes the program's sounds notify.wav, start.wav and tada.wav into FOLDER.\n"
+    "Exit status: 0 written, 1 cannot be written, 2 usage error.\n";
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mkwav FOLDER\n");
-        return 2;
-    }
-    const std::string dir = argv[1];
+    const char* folder = nullptr;
+    if (const int rc = tools::ParseOneOperand(argc, argv, kUsage, folder); rc != tools::kContinue)
+        return rc;
+    const std::string dir = folder;
     bool ok = writeWav(dir + "/notify.wav", {{880.0, 0.25}});
     ok = writeWav(dir + "/start.wav", {{660.0, 0.12}, {990.0, 0.2}}) && ok;
     ok = writeWav(dir + "/tada.wav", {{523.25, 0.15}, {659.25, 0.15}, {783.99, 0.15}, {1046.5, 0.45}}) && ok;

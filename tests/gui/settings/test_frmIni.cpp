@@ -7,6 +7,8 @@
 #include "settings/frmIni.h"
 #include "support/MsgRecorder.h"
 #include "support/TempInstall.h"
+#include "support/TraceEntries.h"
+#include "support/modLog.h"
 #include "support/WindowDriver.h"
 
 #include <QApplication>
@@ -258,6 +260,30 @@ TEST_F(FrmIni, CancelLeavesSettingsAndFileUnchanged)
     // The controls keep the edits until the next filling.
     EXPECT_EQ(dlg->txtTextEditor->text(), QStringLiteral("C:\\Program Files (x86)\\sakura\\sakura.exe"));
     EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+// The trace log reads like the handlers that ran: Esc and the frame act as キャンセル and say so, once.
+TEST_F(FrmIni, EveryWayOutWritesTheEntryOfTheHandlerItActsAs)
+{
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+        const char* entry;
+    } cases[] = {
+        {"キャンセル", [&] { QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton); }, "■frmIni.cmdCancel_Click"},
+        {"Esc", [&] { QTest::keyClick(dlg, Qt::Key_Escape); }, "■frmIni.cmdCancel_Click"},
+        {"frame", [&] { dlg->close(); }, "■frmIni.cmdCancel_Click"},
+        {"設定変更", [&] { QTest::mouseClick(dlg->cmdChangeSetting, Qt::LeftButton); }, "■frmIni.cmdChangeSetting_Click"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTraceLogStart();
+        Show(c.leave);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(testsupport::TraceWindowEntries(gLogFilePath),
+                  (QStringList{QStringLiteral("■frmIni.Form_Activate"), QString::fromUtf8(c.entry)}));
+    }
+    gLogFileName.clear();
 }
 
 } // namespace

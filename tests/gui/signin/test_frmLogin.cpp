@@ -8,6 +8,7 @@
 #include "support/MsgRecorder.h"
 #include "support/SmallDisk.h"
 #include "support/TempInstall.h"
+#include "support/TraceEntries.h"
 #include "support/WindowDriver.h"
 #include "support/modLog.h"
 
@@ -114,6 +115,26 @@ TEST_F(FrmLogin, BlankNameIsRefusedAndTheWindowStays)
     }
     EXPECT_EQ(gUserName, " carol");
     EXPECT_EQ(ReadBytes(listFile()), QByteArray("alice\r\n\r\n carol\r\n"));
+}
+
+// Only half-width spaces are blank: full-width spaces are characters of a name, kept as typed.
+TEST_F(FrmLogin, FullWidthSpacesAreAName)
+{
+    for (const QString& name : {QStringLiteral("　　"), QStringLiteral(" 　 ")}) {
+        ASSERT_TRUE(WriteBytes(listFile(), "alice\r\n"));
+        bool refused = false;
+        SignIn([&](frmLogin* f) {
+            f->txtUserName->setText(name);
+            f->cmdOK->click();
+            // A refusal leaves the window open: close it so that the test reports instead of waiting.
+            refused = f->isVisible();
+            f->hide();
+        });
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(gUserName, name);
+        EXPECT_EQ(ReadBytes(listFile()), "alice\r\n" + ToSjis(name) + "\r\n");
+    }
+    EXPECT_TRUE(msgs.calls().isEmpty());
 }
 
 TEST_F(FrmLogin, NameWithCharactersTheListCannotHoldIsRefused)
@@ -291,17 +312,42 @@ TEST_F(FrmLogin, HandlersWriteTheirTraceEntries)
 {
     WriteTraceLogStart();
     SignInAs("erin");
-    QStringList lines;
-    ASSERT_TRUE(ReadLinesFromFile(gLogFilePath, lines));
-    QStringList texts;
-    for (const QString& l : lines) {
-        const TraceLineInfo info = ReadTraceLine(l);
-        if (info.kind == TraceLineInfo::Entry)
-            texts << info.text;
-    }
+    const QStringList texts = testsupport::TraceEntryTexts(gLogFilePath);
     gLogFileName.clear();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("■frmLogin.Form_Load"), QStringLiteral("■frmLogin.Form_Activate"),
                                   QStringLiteral("■frmLogin.cmdOK_Click")}));
+}
+
+// Both ways out end the program with status 0 and read in the trace log as the one 終了 they act as.
+TEST_F(FrmLogin, EveryEndWritesTheEndButtonsEntryOnce)
+{
+    // The child must write into this test's installation, so fork without re-running the test. It runs
+    // no event loop of its own: the window is driven directly.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const struct {
+        const char* name;
+        std::function<void(frmLogin*)> end;
+    } ends[] = {
+        {"button", [](frmLogin* f) { QTest::mouseClick(f->cmdEnd, Qt::LeftButton); }},
+        {"frame", [](frmLogin* f) { f->close(); }},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        WriteTraceLogStart();
+        EXPECT_EXIT(
+            {
+                frmLogin f;
+                f.show();
+                e.end(&f);
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(0), "");
+        QStringList texts = testsupport::TraceEntryTexts(gLogFilePath);
+        texts.removeAll(QStringLiteral("■frmLogin.Form_Activate")); // whether the platform activated it in time
+        EXPECT_EQ(texts, (QStringList{QStringLiteral("■frmLogin.Form_Load"), QStringLiteral("■frmLogin.cmdEnd_Click")}));
+    }
+    gLogFileName.clear();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
 }
 
 TEST_F(FrmLogin, EndButtonEndsTheProgram)

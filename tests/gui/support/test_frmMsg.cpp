@@ -5,6 +5,9 @@
 #include "support/DispFrmMsgRecorder.h"
 #include "support/MsgRecorder.h"
 #include "support/TempInstall.h"
+#include "support/TraceEntries.h"
+#include "app/AppContext.h"
+#include "support/modLog.h"
 #include "support/WindowDriver.h"
 
 #include <QFontMetrics>
@@ -191,6 +194,41 @@ TEST_F(FrmMsgTest, AnswersByKeyAndFrame)
         EXPECT_EQ(Show("質問", c.btn, s, c.answer), c.expected);
         EXPECT_FALSE(frmMsg::Instance()->isVisible());
     }
+}
+
+// Each answer is the trace entry of its button; closing the frame reads as the second button, once.
+TEST_F(FrmMsgTest, EveryAnswerWritesTheEntryOfItsButtonOnce)
+{
+    auto key = [](Qt::Key pKey, Qt::KeyboardModifiers pMods = Qt::NoModifier) {
+        return [pKey, pMods](frmMsg* f) { QTest::keyClick(f, pKey, pMods); };
+    };
+    const struct {
+        const char* name;
+        quint8 btn;
+        std::function<void(frmMsg*)> answer;
+        const char* entry;
+    } cases[] = {
+        {"O K", 4, ClickOK, "■frmMsg.cmdOK_Click"},
+        {"Return", 4, key(Qt::Key_Return), "■frmMsg.cmdOK_Click"},
+        {"Esc, then O K", 4,
+         [key](frmMsg* f) {
+             key(Qt::Key_Escape)(f);
+             ClickOK(f);
+         },
+         "■frmMsg.cmdOK_Click"},
+        {"いいえ", 4, ClickCancel, "■frmMsg.cmdCancel_Click"},
+        {"Alt+C", 1, key(Qt::Key_C, Qt::AltModifier), "■frmMsg.cmdCancel_Click"},
+        {"frame", 4, [](frmMsg* f) { f->close(); }, "■frmMsg.cmdCancel_Click"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTraceLogStart();
+        Seen s;
+        Show("質問", c.btn, s, c.answer);
+        EXPECT_EQ(testsupport::TraceWindowEntries(gLogFilePath),
+                  (QStringList{QStringLiteral("■frmMsg.Form_Activate"), QString::fromUtf8(c.entry)}));
+    }
+    gLogFileName.clear();
 }
 
 // Esc is the quiz's reveal key; a key still held when a question opens must not answer it.

@@ -172,6 +172,8 @@ struct PruneCase {
     int keep;
     QStringList remaining;
 };
+// Failure reports name the case, not its bytes.
+void PrintTo(const PruneCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
 
 class KillOldFilesTable : public ::testing::TestWithParam<PruneCase> {};
 

@@ -104,7 +104,7 @@ TEST_P(MissingFolder, ReportsTheFullPathAndStartsNoTraceLog)
             RunStartupBeforeDatabase();
             platform::EndProgram();
         },
-        ::testing::ExitedWithCode(0), QRegularExpression::escape(QString("MSGBOX[" + msg + "]")).toStdString());
+        ::testing::ExitedWithCode(1), QRegularExpression::escape(QString("MSGBOX[" + msg + "]")).toStdString());
     // The message, with its line breaks, is the run log's last entry.
     QStringList expected{"", QStringLiteral("sokutoku.exe　Ver2.0.1 2025/04/07(月)"), "09:30:05 WriteYmdLogStart"};
     QStringList msgLines;
@@ -116,7 +116,8 @@ TEST_P(MissingFolder, ReportsTheFullPathAndStartsNoTraceLog)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, MissingFolder, ::testing::Values("db", "db_backup", "log", "rec", "txt", "print"));
+INSTANTIATE_TEST_SUITE_P(Folders, MissingFolder, ::testing::Values("db", "db_backup", "log", "rec", "txt", "print"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(StartupTest, WavAndHtmAreOptional)
 {
@@ -147,7 +148,7 @@ TEST_F(StartupTest, MissingDatabaseEndsWithTheCopyMessage)
             std::fprintf(stderr, "went on\n");
             platform::EndProgram();
         },
-        ::testing::ExitedWithCode(0), "MSGBOX\\[DBファイルを開いたままになっているとエラーになります。");
+        ::testing::ExitedWithCode(1), "MSGBOX\\[DBファイルを開いたままになっているとエラーになります。");
     EXPECT_TRUE(ListFiles(inst.path("db_backup")).isEmpty());
 }
 
@@ -216,7 +217,7 @@ TEST_F(CommaInRootTest, MissingFolderNamesItsWholePath)
             RunStartupBeforeDatabase();
             platform::EndProgram();
         },
-        ::testing::ExitedWithCode(0), QRegularExpression::escape(QString("MSGBOX[" + msg + "]")).toStdString());
+        ::testing::ExitedWithCode(1), QRegularExpression::escape(QString("MSGBOX[" + msg + "]")).toStdString());
 }
 
 // A list of folders is still taken apart at its commas.
@@ -229,7 +230,7 @@ TEST_F(CommaInRootTest, ListOfFoldersIsCheckedOneByOne)
             std::fprintf(stderr, "went on\n");
             platform::EndProgram();
         },
-        ::testing::ExitedWithCode(0), QRegularExpression::escape(QStringLiteral("MSGBOX[") +
+        ::testing::ExitedWithCode(1), QRegularExpression::escape(QStringLiteral("MSGBOX[") +
                                                                  QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n　") +
                                                                  mDir.path() + "/nothere]\n")
                                           .toStdString() +
@@ -280,7 +281,7 @@ TEST_F(DatabaseStepTest, LibraryThatCannotBeLoadedIsLoggedWithoutAMessage)
             std::fprintf(stderr, "went on\n");
             platform::EndProgram();
         },
-        ::testing::ExitedWithCode(0), "^$");
+        ::testing::ExitedWithCode(1), "^$");
     const QStringList t = traceTexts();
     ASSERT_GE(t.size(), 2);
     EXPECT_EQ(t[t.size() - 2], "  Error Initializing SQLite");
@@ -304,7 +305,7 @@ TEST_P(DatabaseCannotBeOpened, ShowsAndLogsDBFileOpenError)
             std::fprintf(stderr, "went on\n");
             platform::EndProgram();
         },
-        ::testing::ExitedWithCode(0), "^MSGBOX\\[DBFile Open Error\\]\n$");
+        ::testing::ExitedWithCode(1), "^MSGBOX\\[DBFile Open Error\\]\n$");
     EXPECT_EQ(traceTexts().last(), "  DBFile Open Error");
     // A missing database is reported, never replaced by an empty one.
     EXPECT_EQ(QFileInfo(inst.dbPath()).exists(), folderInstead);

@@ -6,9 +6,12 @@
 namespace {
 
 struct WidthCase {
+    const char* name;
     const char16_t* text;
     int bytes;
 };
+// Failure reports name the case, not its bytes.
+void PrintTo(const WidthCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
 
 class ByteWidth : public ::testing::TestWithParam<WidthCase> {};
 
@@ -19,12 +22,15 @@ TEST_P(ByteWidth, MatchesCp932)
     EXPECT_EQ(ToSjis(s).size(), GetParam().bytes) << s.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Chars, ByteWidth,
-                         ::testing::Values(WidthCase{u"", 0}, WidthCase{u"abc", 3}, WidthCase{u"ｱｲｳ", 3},
-                                           WidthCase{u"あ", 2}, WidthCase{u"①", 2}, WidthCase{u"～", 2},
-                                           WidthCase{u"〜", 2}, WidthCase{u"€", 1}, WidthCase{u"漢字", 4},
-                                           WidthCase{u"A[あ]B", 6}, WidthCase{u"\U0001F600", 1},
-                                           WidthCase{u"¥", 1}, WidthCase{u"−", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Chars, ByteWidth,
+    ::testing::Values(WidthCase{"Empty", u"", 0}, WidthCase{"Ascii", u"abc", 3}, WidthCase{"HalfWidthKana", u"ｱｲｳ", 3},
+                      WidthCase{"Hiragana", u"あ", 2}, WidthCase{"CircledDigit", u"①", 2},
+                      WidthCase{"FullWidthTilde", u"～", 2}, WidthCase{"WaveDash", u"〜", 2},
+                      WidthCase{"EuroHasNoCode", u"€", 1}, WidthCase{"Kanji", u"漢字", 4},
+                      WidthCase{"BracketsAroundKana", u"A[あ]B", 6}, WidthCase{"EmojiHasNoCode", u"\U0001F600", 1},
+                      WidthCase{"Yen", u"¥", 1}, WidthCase{"MinusSign", u"−", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sjis, KnownCodes)
 {

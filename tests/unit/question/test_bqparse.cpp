@@ -10,11 +10,14 @@
 namespace {
 
 struct LineCase {
+    const char* name;
     const char16_t* line;
     QStringList answers; // 1..k
     QVector<int> cols;   // 1..k
     const char16_t* masked;
 };
+// Failure reports name the case, not its bytes.
+void PrintTo(const LineCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
 
 class ParseLine : public ::testing::TestWithParam<LineCase> {};
 
@@ -43,15 +46,16 @@ TEST_P(ParseLine, FindsAndMasksBlanks)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseLine,
-    ::testing::Values(LineCase{u"no blanks here", {}, {}, u"no blanks here"},
-                      LineCase{u"[Paris]", {"Paris"}, {1}, u"       "},
-                      LineCase{u"a[b]c[d]", {"b", "d"}, {2, 6}, u"a   c   "},
-                      LineCase{u"[ ]", {" "}, {1}, u"   "},
-                      LineCase{u"x [ a b ] y", {" a b "}, {3}, u"x         y"},
-                      LineCase{u"A[漢字]B", {QString::fromUtf16(u"漢字")}, {2}, u"A 　　 B"},
-                      LineCase{u"[ｱｲ]と[ア]", {QString::fromUtf16(u"ｱｲ"), QString::fromUtf16(u"ア")}, {1, 6},
+    ::testing::Values(LineCase{"NoBlanks", u"no blanks here", {}, {}, u"no blanks here"},
+                      LineCase{"WholeLine", u"[Paris]", {"Paris"}, {1}, u"       "},
+                      LineCase{"TwoBlanks", u"a[b]c[d]", {"b", "d"}, {2, 6}, u"a   c   "},
+                      LineCase{"OneSpace", u"[ ]", {" "}, {1}, u"   "},
+                      LineCase{"SpacesKept", u"x [ a b ] y", {" a b "}, {3}, u"x         y"},
+                      LineCase{"Kanji", u"A[漢字]B", {QString::fromUtf16(u"漢字")}, {2}, u"A 　　 B"},
+                      LineCase{"MixedWidths", u"[ｱｲ]と[ア]", {QString::fromUtf16(u"ｱｲ"), QString::fromUtf16(u"ア")}, {1, 6},
                                u"    と 　 "},
-                      LineCase{u"［全角］は本文", {}, {}, u"［全角］は本文"}));
+                      LineCase{"FullWidthBrackets", u"［全角］は本文", {}, {}, u"［全角］は本文"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BqParse, NumbersBlanksAcrossLines)
 {
@@ -111,7 +115,7 @@ TEST(BqParseDeathTest, MalformedBlankShowsLineThenEnds)
                 GetBqInfoFromLine(c.line, ans, cols);
                 std::fprintf(stderr, "went on\n");
             },
-            ::testing::ExitedWithCode(0), c.regex);
+            ::testing::ExitedWithCode(1), c.regex);
     }
 }
 
@@ -128,7 +132,7 @@ TEST(BqParseDeathTest, MalformedLineStopsTheWholeText)
             GetBqInfoFromTxt(QStringList() << "" << "[a]" << "b[]" << "[c]", ans, bqLine, cols, sta, end);
             std::fprintf(stderr, "went on\n");
         },
-        ::testing::ExitedWithCode(0), "MSGBOX\\{b\\[\\]<CRLF>上の行は\\[ \\]の対応が異常です\\}");
+        ::testing::ExitedWithCode(1), "MSGBOX\\{b\\[\\]<CRLF>上の行は\\[ \\]の対応が異常です\\}");
 }
 
 } // namespace

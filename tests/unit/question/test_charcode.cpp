@@ -11,6 +11,8 @@ struct CodeCase {
     QByteArray bytes;
     int expected;
 };
+// Failure reports name the case, not its bytes.
+void PrintTo(const CodeCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
 
 QByteArray hex(const char* pHex) { return QByteArray::fromHex(pHex); }
 
@@ -55,14 +57,33 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"Utf7RunToEnd", QByteArray("+AAA"), kCodeAscii},
         CodeCase{"Utf7BadPadding", QByteArray("+AAAA-"), kCodeAscii},
         CodeCase{"Utf7ThenHighByte", hex("2b2dff"), kCodeUtf7},
+        // Padding: 6·m mod 16 must be at most 5; one base64 character (6) is too many bits, six (4) are not.
+        CodeCase{"Utf7OneCharIsNotComplete", QByteArray("+A-"), kCodeAscii},
+        CodeCase{"Utf7SixCharsAreComplete", QByteArray("+AAAAAA-"), kCodeUtf7},
+        // The count runs on across sequences: 3 + 6 = 9 fails, 3 + 5 = 8 passes.
+        CodeCase{"Utf7CountRunsOnAndFails", QByteArray("+AAA- +AAAAAA-"), kCodeAscii},
+        CodeCase{"Utf7CountRunsOnAndPasses", QByteArray("+AAA- +AAAAA-"), kCodeUtf7},
         CodeCase{"HalfKanaPairs", hex("b1b2"), kCodeEuc},
         CodeCase{"LeadByteAtEnd", hex("4182"), kCodeNone},
+        // 80 is a single byte to Shift_JIS (neither a lead byte nor the end of the scanner); the other two
+        // scanners reject it, so Shift_JIS is the one survivor.
+        CodeCase{"Sjis80Alone", hex("80"), kCodeSjis},
+        CodeCase{"Sjis80AtEnd", hex("4180"), kCodeSjis},
+        CodeCase{"Sjis80BeforeASpace", hex("802041"), kCodeSjis},
+        // After 8E, EUC-JP takes only A1-DF (half-width katakana). FD FD then ends Shift_JIS: EUC-JP wins
+        // only where it survived the 8E pair.
+        CodeCase{"Euc8EWithA0", hex("8ea0fdfd"), kCodeSjis},
+        CodeCase{"Euc8EWithA1", hex("8ea1fdfd"), kCodeEuc},
+        CodeCase{"Euc8EWithDF", hex("8edffdfd"), kCodeEuc},
+        CodeCase{"Euc8EWithE0", hex("8ee0fdfd"), kCodeSjis},
         // Equal counts: Shift_JIS wins over EUC-JP; a living Shift_JIS scanner wins even when EUC counted more.
         CodeCase{"SjisOverEuc", hex("e0a1"), kCodeSjis},
         CodeCase{"SjisOverLongerEuc", hex("8fa1a1"), kCodeSjis},
         // All three die at once: the counts decide.
         CodeCase{"CountsUtf8", hex("c3a9ff"), kCodeUtf8},
-        CodeCase{"CountsEuc", hex("a4a2ff"), kCodeEuc}),
+        CodeCase{"CountsEuc", hex("a4a2ff"), kCodeEuc},
+        // All die at once with equal Shift_JIS and EUC-JP counts: EUC-JP must count more to win.
+        CodeCase{"CountsTieGoesToSjis", hex("e0a1ff"), kCodeSjis}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharCode, NamesOfResults)

@@ -24,6 +24,8 @@ struct ReadCase {
     QByteArray bytes;
     QStringList lines; // 1..N
 };
+// Failure reports name the case, not its bytes.
+void PrintTo(const ReadCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
 
 class ReadLines : public ::testing::TestWithParam<ReadCase> {};
 
@@ -59,6 +61,8 @@ struct RefuseCase {
     int errLine;
     QString msg;
 };
+// Failure reports name the case, not its bytes.
+void PrintTo(const RefuseCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
 
 const QString kX101 = QString(101, 'x');
 
@@ -113,6 +117,8 @@ struct LimitCase {
     int errLine; // 0: accepted
     const char* msgStart;
 };
+// Failure reports name the case, not its bytes.
+void PrintTo(const LimitCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
 
 class Limits : public ::testing::TestWithParam<LimitCase> {};
 

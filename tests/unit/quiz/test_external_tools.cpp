@@ -19,6 +19,7 @@ using exttools::EditorFamily;
 namespace {
 
 struct EditorCase {
+    const char* name;
     const char* editor;
     const char* path;
     int line;
@@ -27,6 +28,8 @@ struct EditorCase {
     const char* program;
     QStringList arguments;
 };
+// Failure reports name the case, not its bytes.
+void PrintTo(const EditorCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
 
 const char* kWinPath = "D:\\q\\txt\\a.txt";
 const char* kPath = "/home/u/txt/a b.txt";
@@ -47,49 +50,50 @@ INSTANTIATE_TEST_SUITE_P(
     Families, EditorCommandTable,
     ::testing::Values(
         // The four families of the settings, matched anywhere in the lower-cased text.
-        EditorCase{"C:\\Tools\\Sakura\\sakura.exe", kWinPath, 12, EditorFamily::Sakura,
+        EditorCase{"Sakura", "C:\\Tools\\Sakura\\sakura.exe", kWinPath, 12, EditorFamily::Sakura,
                    "C:\\Tools\\Sakura\\sakura.exe -Y=12 \"D:\\q\\txt\\a.txt\"", "C:\\Tools\\Sakura\\sakura.exe",
                    {"-Y=12", kWinPath}},
-        EditorCase{"HIDEMARU.EXE", kWinPath, 5, EditorFamily::Hidemaru, "HIDEMARU.EXE /j5 \"D:\\q\\txt\\a.txt\"",
+        EditorCase{"HidemaruUpperCase", "HIDEMARU.EXE", kWinPath, 5, EditorFamily::Hidemaru, "HIDEMARU.EXE /j5 \"D:\\q\\txt\\a.txt\"",
                    "HIDEMARU.EXE", {"/j5", kWinPath}},
-        EditorCase{"C:\\Program Files\\Hidemaru\\Hidemaru.exe", kWinPath, 100, EditorFamily::Hidemaru,
+        EditorCase{"HidemaruInProgramFiles", "C:\\Program Files\\Hidemaru\\Hidemaru.exe", kWinPath, 100, EditorFamily::Hidemaru,
                    "C:\\Program Files\\Hidemaru\\Hidemaru.exe /j100 \"D:\\q\\txt\\a.txt\"",
                    "C:\\Program Files\\Hidemaru\\Hidemaru.exe", {"/j100", kWinPath}},
-        EditorCase{"C:\\TeraPad\\TeraPad.exe", kWinPath, 3, EditorFamily::TeraPad,
+        EditorCase{"TeraPad", "C:\\TeraPad\\TeraPad.exe", kWinPath, 3, EditorFamily::TeraPad,
                    "C:\\TeraPad\\TeraPad.exe /j=3 \"D:\\q\\txt\\a.txt\"", "C:\\TeraPad\\TeraPad.exe",
                    {"/j=3", kWinPath}},
-        EditorCase{"C:\\terapad.exe.d\\edit.exe", kWinPath, 3, EditorFamily::TeraPad,
+        EditorCase{"TeraPadInFolderName", "C:\\terapad.exe.d\\edit.exe", kWinPath, 3, EditorFamily::TeraPad,
                    "C:\\terapad.exe.d\\edit.exe /j=3 \"D:\\q\\txt\\a.txt\"", "C:\\terapad.exe.d\\edit.exe",
                    {"/j=3", kWinPath}},
-        EditorCase{"notepad.exe", kWinPath, 7, EditorFamily::Plain, "notepad.exe \"D:\\q\\txt\\a.txt\"", "notepad.exe",
+        EditorCase{"Notepad", "notepad.exe", kWinPath, 7, EditorFamily::Plain, "notepad.exe \"D:\\q\\txt\\a.txt\"", "notepad.exe",
                    {kWinPath}},
-        EditorCase{"\"C:\\My Tools\\sakura.exe\"", kWinPath, 2, EditorFamily::Sakura,
+        EditorCase{"QuotedSakura", "\"C:\\My Tools\\sakura.exe\"", kWinPath, 2, EditorFamily::Sakura,
                    "\"C:\\My Tools\\sakura.exe\" -Y=2 \"D:\\q\\txt\\a.txt\"", "C:\\My Tools\\sakura.exe",
                    {"-Y=2", kWinPath}},
         // Desktop editors of Linux, by program name.
-        EditorCase{"/usr/bin/gedit", kPath, 12, EditorFamily::Gedit, "/usr/bin/gedit +12 \"/home/u/txt/a b.txt\"",
+        EditorCase{"Gedit", "/usr/bin/gedit", kPath, 12, EditorFamily::Gedit, "/usr/bin/gedit +12 \"/home/u/txt/a b.txt\"",
                    "/usr/bin/gedit", {"+12", kPath}},
-        EditorCase{"gnome-text-editor", kPath, 4, EditorFamily::Gedit, "gnome-text-editor +4 \"/home/u/txt/a b.txt\"",
+        EditorCase{"GnomeTextEditor", "gnome-text-editor", kPath, 4, EditorFamily::Gedit, "gnome-text-editor +4 \"/home/u/txt/a b.txt\"",
                    "gnome-text-editor", {"+4", kPath}},
-        EditorCase{"pluma", kPath, 4, EditorFamily::Pluma, "pluma +4 \"/home/u/txt/a b.txt\"", "pluma", {"+4", kPath}},
-        EditorCase{"/usr/bin/xed", kPath, 7, EditorFamily::Gedit, "/usr/bin/xed +7 \"/home/u/txt/a b.txt\"",
+        EditorCase{"Pluma", "pluma", kPath, 4, EditorFamily::Pluma, "pluma +4 \"/home/u/txt/a b.txt\"", "pluma", {"+4", kPath}},
+        EditorCase{"Xed", "/usr/bin/xed", kPath, 7, EditorFamily::Gedit, "/usr/bin/xed +7 \"/home/u/txt/a b.txt\"",
                    "/usr/bin/xed", {"+7", kPath}},
-        EditorCase{"/usr/bin/geany", kPath, 9, EditorFamily::Geany, "/usr/bin/geany +9 \"/home/u/txt/a b.txt\"",
+        EditorCase{"Geany", "/usr/bin/geany", kPath, 9, EditorFamily::Geany, "/usr/bin/geany +9 \"/home/u/txt/a b.txt\"",
                    "/usr/bin/geany", {"+9", kPath}},
-        EditorCase{"kate", kPath, 12, EditorFamily::Kate, "kate -l 12 \"/home/u/txt/a b.txt\"", "kate",
+        EditorCase{"Kate", "kate", kPath, 12, EditorFamily::Kate, "kate -l 12 \"/home/u/txt/a b.txt\"", "kate",
                    {"-l", "12", kPath}},
-        EditorCase{"/usr/bin/kwrite", kPath, 1, EditorFamily::Kate, "/usr/bin/kwrite -l 1 \"/home/u/txt/a b.txt\"",
+        EditorCase{"Kwrite", "/usr/bin/kwrite", kPath, 1, EditorFamily::Kate, "/usr/bin/kwrite -l 1 \"/home/u/txt/a b.txt\"",
                    "/usr/bin/kwrite", {"-l", "1", kPath}},
-        EditorCase{"mousepad", kPath, 30, EditorFamily::Mousepad, "mousepad --line=30 \"/home/u/txt/a b.txt\"",
+        EditorCase{"Mousepad", "mousepad", kPath, 30, EditorFamily::Mousepad, "mousepad --line=30 \"/home/u/txt/a b.txt\"",
                    "mousepad", {"--line=30", kPath}},
-        EditorCase{"/usr/share/code/bin/code", kPath, 8, EditorFamily::VsCode,
+        EditorCase{"VsCode", "/usr/share/code/bin/code", kPath, 8, EditorFamily::VsCode,
                    "/usr/share/code/bin/code -g \"/home/u/txt/a b.txt:8\"", "/usr/share/code/bin/code",
                    {"-g", "/home/u/txt/a b.txt:8"}},
         // A name only inside a folder is no desktop family.
-        EditorCase{"/home/kate/bin/vim", kPath, 8, EditorFamily::Plain, "/home/kate/bin/vim \"/home/u/txt/a b.txt\"",
+        EditorCase{"KateOnlyAsFolder", "/home/kate/bin/vim", kPath, 8, EditorFamily::Plain, "/home/kate/bin/vim \"/home/u/txt/a b.txt\"",
                    "/home/kate/bin/vim", {kPath}},
-        EditorCase{"/opt/code/editor", kPath, 8, EditorFamily::Plain, "/opt/code/editor \"/home/u/txt/a b.txt\"",
-                   "/opt/code/editor", {kPath}}));
+        EditorCase{"CodeOnlyAsFolder", "/opt/code/editor", kPath, 8, EditorFamily::Plain, "/opt/code/editor \"/home/u/txt/a b.txt\"",
+                   "/opt/code/editor", {kPath}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Starts that a test made, for the hook to record.
 struct StartRecorder {

@@ -190,14 +190,14 @@ TEST_F(StoreDeathTest, AMissingColumnEndsTheProgram)
             testsupport::PrintMsgBoxesToStderr();
             GetColFromRows(rows, 1, "SUM_A");
         },
-        ::testing::ExitedWithCode(0), MsgBoxPattern("Error!\r\n  Cannot find col[SUM_A]\r\n  cols=[sum_a]"));
+        ::testing::ExitedWithCode(1), MsgBoxPattern("Error!\r\n  Cannot find col[SUM_A]\r\n  cols=[sum_a]"));
     // A result without rows names no column at all, not even the empty one.
     EXPECT_EXIT(
         {
             testsupport::PrintMsgBoxesToStderr();
             GetColFromRows(QStringList{""}, 1, "");
         },
-        ::testing::ExitedWithCode(0), MsgBoxPattern("Error!\r\n  Cannot find col[]\r\n  cols=[]"));
+        ::testing::ExitedWithCode(1), MsgBoxPattern("Error!\r\n  Cannot find col[]\r\n  cols=[]"));
 }
 
 TEST_F(StoreDeathTest, AQueryThatDoesNotCompileShowsTheStatementAndEnds)
@@ -209,7 +209,7 @@ TEST_F(StoreDeathTest, AQueryThatDoesNotCompileShowsTheStatementAndEnds)
             SQLite3Query("SELECT nothing FROM t_tobira", rows);
             std::fprintf(stderr, "still running\n");
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(1),
         "^" + MsgBoxPattern("SELECT nothing FROM t_tobira\r\nSQLite3Step returned 21") + "\n$");
 }
 
@@ -229,7 +229,7 @@ TEST_F(StoreDeathTest, AWriteOnADatabaseLockedByAnotherConnectionEnds)
                 SQLite3NonQuery("INSERT INTO t_tobira (ymd_sta) VALUES (?)", {"2024/01/01"});
                 std::fprintf(stderr, "still running\n");
             },
-            ::testing::ExitedWithCode(0), "^" + MsgBoxPattern("The database file is locked") + "\n$")
+            ::testing::ExitedWithCode(1), "^" + MsgBoxPattern("The database file is locked") + "\n$")
             << lockSql;
     }
 }
@@ -247,7 +247,7 @@ TEST_F(StoreDeathTest, AReadOnADatabaseLockedForWritingEnds)
             SQLite3Query("SELECT count(*) FROM t_tobira", rows);
             std::fprintf(stderr, "still running\n");
         },
-        ::testing::ExitedWithCode(0), "^" + MsgBoxPattern("SELECT count(*) FROM t_tobira\r\nSQLite3Step returned 5") + "\n$");
+        ::testing::ExitedWithCode(1), "^" + MsgBoxPattern("SELECT count(*) FROM t_tobira\r\nSQLite3Step returned 5") + "\n$");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/MsgRecorder.h"
 #include "support/SmallDisk.h"
 #include "support/TempInstall.h"
+#include "platform/End.h"
 #include "support/modLog.h"
 
 #include <QDir>
@@ -211,7 +212,7 @@ TEST_F(LogTest, MarkerThatCannotBeWrittenEndsTheProgram)
             PrintMsgBoxesToStderr();
             WriteTraceMarker(1, 2);
         },
-        ::testing::ExitedWithCode(0), "MSGBOX\\[.+\\]");
+        ::testing::ExitedWithCode(1), "MSGBOX\\[.+\\]");
 }
 
 TEST_F(LogTest, LogreadDeciphersAndFlagsEditedLines)
@@ -261,7 +262,7 @@ TEST_F(LogTest, FullLogDiskIsReportedAtHeaderAndMarker)
             std::fprintf(stderr, "went on\n");
             std::_Exit(3);
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(platform::kEndFailure),
         "^MSGBOX\\[ディスクの空き容量が不足しています。\\]\nMSGBOX\\[ディスクの空き容量が不足しています。\\]\n$");
 }
 
