@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
 
 QString BackupCopyFailureMessage()
 {
@@ -40,37 +42,48 @@ void KillOldFiles(const QString& pFolder, const QString& pExt, int pKeep)
 }
 
 namespace {
-// Copies to a hidden temporary name and renames when complete, so that a copy that fails part-way
-// never stands in the backup folder under the day's stamp.
+// Copies through SQLite itself on a connection of its own: it rolls back a hot journal a killed writer
+// left and reads one consistent state, where the file alone may be half-written. The copy goes to a
+// hidden temporary name and is renamed when complete, so that a copy that fails part-way never stands
+// in the backup folder under the day's stamp.
 bool copyComplete(const QString& pSource, const QString& pTarget)
 {
-    QFile src(pSource);
-    if (!src.open(QIODevice::ReadOnly))
-        return false;
     const QString folder = GetParentFolder(pTarget);
     const QString temp = platform::JoinPath(folder, QStringLiteral(".copying.tmp"));
+    const QString tempJournal = temp + QStringLiteral("-journal");
     QFile::remove(temp);
-    QFile dst(temp);
-    if (!dst.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    bool ok = true;
-    QByteArray buf;
-    while (ok && !src.atEnd()) {
-        buf = src.read(1 << 20);
-        if (buf.isEmpty() && src.error() != QFileDevice::NoError)
-            ok = false;
-        else if (dst.write(buf) != buf.size())
-            ok = false;
+    QFile::remove(tempJournal);
+
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    // Never created here: a missing database is a failed backup.
+    bool ok = QFileInfo(pSource).isFile() &&
+              sqlite3_open_v2(pSource.toUtf8().constData(), &src, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_open_v2(temp.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr) == SQLITE_OK;
+    // Pages are read through a memory map rather than one read call each.
+    ok = ok && sqlite3_exec(src, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // The temporary file needs no journal of its own: a failed copy is thrown away whole.
+    ok = ok && sqlite3_exec(dst, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+        ok = b != nullptr;
+        if (b) {
+            // All pages in one step: one read transaction, one consistent state.
+            ok = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+            ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+        }
     }
-    ok = ok && src.error() == QFileDevice::NoError && dst.flush();
-    dst.close();
-    ok = ok && dst.error() == QFileDevice::NoError;
+    ok = sqlite3_close(dst) == SQLITE_OK && ok;
+    sqlite3_close(src);
     if (ok) {
         QFile::remove(pTarget); // a file of the same name is overwritten
         ok = QFile::rename(temp, pTarget);
     }
-    if (!ok)
+    if (!ok) {
         QFile::remove(temp);
+        QFile::remove(tempJournal);
+    }
     return ok;
 }
 } // namespace

@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int GetByteLen(const QString& pTxt)
 {
@@ -195,11 +199,57 @@ bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxS
     return WriteFileBytes(pPath, data);
 }
 
+namespace {
+
+// write() until every byte is out; false with errno set at the first failure.
+bool writeAll(int pFd, const char* pData, qsizetype pSize)
+{
+    while (pSize > 0) {
+        const ssize_t n = ::write(pFd, pData, static_cast<size_t>(pSize));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        pData += n;
+        pSize -= n;
+    }
+    return true;
+}
+
+// Over the existing file itself, for a folder where no temporary file can be made beside it (a
+// read-only program folder holding a writable settings file). The new bytes are flushed to the disk
+// before success is reported; when they cannot all be written, the old bytes are put back.
+bool writeInPlace(const QString& pPath, const QByteArray& pBytes)
+{
+    QByteArray old;
+    if (!ReadFileBytes(pPath, old))
+        return false;
+    const int fd = ::open(QFile::encodeName(pPath).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    auto put = [fd](const QByteArray& pData) {
+        return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, pData.constData(), pData.size()) &&
+               ::ftruncate(fd, pData.size()) == 0 && ::fsync(fd) == 0;
+    };
+    const bool ok = put(pBytes);
+    if (!ok)
+        put(old);
+    return ::close(fd) == 0 && ok;
+}
+} // namespace
+
 bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes)
 {
     QSaveFile f(pPath);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    if (!f.open(QIODevice::WriteOnly)) {
+        // No temporary file beside it: an existing file is still written, in place.
+        return QFileInfo(pPath).isFile() && writeInPlace(pPath, pBytes);
+    }
     if (f.write(pBytes) != pBytes.size()) {
         f.cancelWriting();
         return false;
@@ -207,27 +257,111 @@ bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes)
     return f.commit();
 }
 
-namespace {
-bool writeLine(const QString& pPath, const QString& pText, QIODevice::OpenMode pMode)
+bool AppendBytesToFile(const QString& pPath, const QByteArray& pBytes, int& oErrno)
 {
-    QFile f(pPath);
-    if (!f.open(pMode))
+    oErrno = 0;
+    const QByteArray path = QFile::encodeName(pPath);
+    bool created = false;
+    int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0) {
+        oErrno = errno;
         return false;
-    const QByteArray data = ToSjis(pText) + "\r\n";
-    const bool ok = f.write(data) == data.size();
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        oErrno = errno;
+        ::close(fd);
+        return false;
+    }
+    const off_t oldSize = st.st_size;
+    bool ok = writeAll(fd, pBytes.constData(), pBytes.size());
+    if (!ok)
+        oErrno = errno;
+    // Some file systems report a failed write only when the file is closed.
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        oErrno = errno;
+    }
+    if (!ok) {
+        // Never a cut-off line: the next line would run into it.
+        if (created)
+            ::unlink(path.constData());
+        else
+            ::truncate(path.constData(), oldSize);
+    }
+    return ok;
 }
-} // namespace
+
+bool WriteFirstBytesToFile(const QString& pPath, const QByteArray& pBytes, int& oErrno)
+{
+    oErrno = 0;
+    const QByteArray path = QFile::encodeName(pPath);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        oErrno = errno;
+        return false;
+    }
+    bool ok = writeAll(fd, pBytes.constData(), pBytes.size());
+    if (!ok)
+        oErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        oErrno = errno;
+    }
+    if (!ok)
+        ::truncate(path.constData(), 0);
+    return ok;
+}
+
+QString DescribeFileErrno(int pErrno)
+{
+    switch (pErrno) {
+    case 0:
+        return QString();
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き容量が不足しています。");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます。");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("パスが見つかりません。");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return QStringLiteral("書き込みできません。");
+    case EISDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+        return QStringLiteral("パス名が無効です。");
+    default:
+        return QStringLiteral("ファイルのアクセス中にエラーが発生しました。");
+    }
+}
 
 bool AppendLineToFile(const QString& pPath, const QString& pText)
 {
-    return writeLine(pPath, pText, QIODevice::WriteOnly | QIODevice::Append);
+    int err = 0;
+    return AppendBytesToFile(pPath, ToSjis(pText) + "\r\n", err);
+}
+
+bool AppendLineToFile(const QString& pPath, const QString& pText, QString& oError)
+{
+    int err = 0;
+    const bool ok = AppendBytesToFile(pPath, ToSjis(pText) + "\r\n", err);
+    oError = DescribeFileErrno(err);
+    return ok;
 }
 
 bool WriteFirstLineToFile(const QString& pPath, const QString& pText)
 {
-    return writeLine(pPath, pText, QIODevice::WriteOnly | QIODevice::Truncate);
+    int err = 0;
+    return WriteFirstBytesToFile(pPath, ToSjis(pText) + "\r\n", err);
 }
 
 QString FormatYmdWithWeekday(const QDate& pDate)

@@ -43,6 +43,8 @@ bool FolderExists(const QString& pPath);
 bool ReadFileBytes(const QString& pPath, QByteArray& oBytes);
 
 // Creates or replaces pPath with pBytes; the file appears complete or not at all. False when it failed.
+// Where no temporary file can be made beside pPath (a folder that cannot be written), an existing
+// file is written in place and flushed to the disk; its old bytes are put back if that fails.
 bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes);
 
 // Splits decoded text into lines 1..N (element 0 empty): CR LF or a lone CR ends a line, a lone LF
@@ -61,6 +63,21 @@ bool AppendLineToFile(const QString& pPath, const QString& pText);
 
 // Creates or empties pPath and writes pText and CR LF. False when it failed.
 bool WriteFirstLineToFile(const QString& pPath, const QString& pText);
+
+// Appends pBytes to pPath (created when missing) whole or not at all: when any part cannot be written,
+// the file is cut back to its old length (a file made here is removed again). On failure oErrno is the
+// system's error number of the cause (ENOSPC for a full disk).
+bool AppendBytesToFile(const QString& pPath, const QByteArray& pBytes, int& oErrno);
+
+// The same for pText and CR LF, with the cause described as the platform describes it.
+bool AppendLineToFile(const QString& pPath, const QString& pText, QString& oError);
+
+// Creates or empties pPath and writes pBytes, checking that every byte reached the file; on failure
+// the file is left empty and oErrno holds the cause.
+bool WriteFirstBytesToFile(const QString& pPath, const QByteArray& pBytes, int& oErrno);
+
+// The platform's description of a failed file operation, from the system's error number.
+QString DescribeFileErrno(int pErrno);
 
 // Japanese one-character weekday: "yyyy/mm/dd(aaa)" → 2025/04/07(月).
 QString FormatYmdWithWeekday(const QDate& pDate);

@@ -3,10 +3,11 @@
 
 namespace platform {
 
-// True when this process now holds the installation's instance lock (a file in the program folder,
-// kept for the life of the process). False when another live process of the installation holds it.
-// A lock left behind by a killed process is taken over. Where no lock file can be made (a folder that
-// cannot be written) there is no guard, and the answer is true.
+// True when this process now holds the installation's instance lock: an advisory lock on the file
+// "<exe base name>.lock" in the program folder, held open for the life of the process and released by
+// the operating system when the process ends. False only when another live process holds it; the
+// file's content never counts. Where no lock file can be opened at all there is no guard, and the
+// answer is true.
 bool AcquireInstanceLock(const QString& pExeFolder);
 
 // Gives the lock back (benchmarks and tests that start up repeatedly in one process).

@@ -82,12 +82,36 @@ void ClearTxtCharLine(const QStringList& pLines, TxtGrid<quint8>& oLine)
         std::fill(oLine[i].begin() + 1, oLine[i].end(), quint8(0));
 }
 
+void ClearDocumentModel(Document& pDoc)
+{
+    auto clear = [](auto& pGrid) {
+        for (auto& row : pGrid)
+            row.fill({});
+    };
+    clear(pDoc.gTxtChar);
+    clear(pDoc.gTxtCharX);
+    clear(pDoc.gTxtCharPrint);
+    clear(pDoc.gTxtCharMark);
+    clear(pDoc.gTxtCharLine);
+    pDoc.gBqAns = QStringList{QString()};
+    pDoc.gBqLine = QVector<int>{0};
+    pDoc.gBqPosCSta = QVector<int>{0};
+    pDoc.gBqPosXSta = QVector<int>{0};
+    pDoc.gBqPosXEnd = QVector<int>{0};
+    pDoc.gBolBqOpened = QVector<bool>{false};
+    pDoc.gLineBqSta = QVector<int>{0};
+    pDoc.gLineBqEnd = QVector<int>{0};
+    pDoc.gCurLine = 0;
+}
+
 LoadTxtResult LoadTxtModel(Document& pDoc, const SettingInfo& pSetting, const SettingInfo& pSettingDef,
                            const FormMetrics& pMetrics)
 {
     if (pDoc.gTxtLines.isEmpty())
         pDoc.gTxtLines.append(QString());
-    pDoc.gCurLine = 0;
+    // Nothing of an earlier file may survive: a position left in a cell this file does not write
+    // would become the extent of one of its blanks.
+    ClearDocumentModel(pDoc);
     ClearTxtChar(pDoc.gTxtChar);
     SetTxtChar(pDoc.gTxtLines, pDoc.gTxtChar);
     ClearTxtCharStyle(pDoc.gTxtLines, pDoc.gTxtCharPrint, pDoc.gTxtCharMark, true, true);

@@ -54,6 +54,10 @@ void ClearTxtCharStyle(const QStringList& pLines, TxtGrid<quint8>& oPrint, TxtGr
                        bool pBolMark);
 void ClearTxtCharLine(const QStringList& pLines, TxtGrid<quint8>& oLine);
 
+// Every grid cell and the blank table back to the state of a new document; gCurLine 0. The lines and
+// the file paths stay.
+void ClearDocumentModel(Document& pDoc);
+
 // What loading leaves for the quiz window to apply.
 struct LoadTxtResult {
     int MaxX = 0;              // right end of the widest line, pixels (0: no line)
@@ -65,7 +69,8 @@ struct LoadTxtResult {
     QString Caption;
 };
 
-// Builds the whole model from pDoc.gTxtLines (which must have passed the file checks): character and
+// Builds the whole model from pDoc.gTxtLines (which must have passed the file checks), starting from a
+// cleared model (ClearDocumentModel), so no value of an earlier file survives: character and
 // style grids, column positions, blank table and extents, masking, revealed flags; resets gCurLine and
 // records the file as the last one loaded. A malformed blank ends the program.
 LoadTxtResult LoadTxtModel(Document& pDoc, const SettingInfo& pSetting, const SettingInfo& pSettingDef,

@@ -23,10 +23,16 @@ void MakeCharPosX(const TxtGrid<QChar>& pChar, const SettingInfo& pSetting, int 
         const auto& chars = pChar[i];
         auto& x = oX[i];
         x[1] = left;
+        // The line's last character: a NUL byte inside a line (the file checks let it pass) is laid out
+        // as the single-byte character it is, so the columns after it, and any blank there, get their
+        // own places instead of none.
+        int last = kGridMax;
+        while (last > 0 && chars[last].isNull())
+            --last;
         int right = 0;
         bool ended = false;
         for (int j = 2; j <= kGridMax; ++j) {
-            if (chars[j].isNull()) {
+            if (j > last) {
                 right = x[j - 1] + pSetting.CharWidthHalf;
                 x[j] = right;
                 ended = true;

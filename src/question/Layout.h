@@ -9,7 +9,9 @@
 // x pixels of columns 1.. of lines 1..pNumLine: column 1 is the left edge of the text, the column after
 // the last character the line's right end. pMaxX is raised to the widest right end and oWidestLine set
 // to its line (the first of equal ones); pass pMaxX = 0. A line that fills every column counts with its
-// last character's advance, though the grid has no column for that end.
+// last character's advance, though the grid has no column for that end. A line ends after its last
+// character that is not NUL (cells past a line's end must be NUL, as loading leaves them); a NUL
+// before that counts as a single-byte character.
 void MakeCharPosX(const TxtGrid<QChar>& pChar, const SettingInfo& pSetting, int pNumLine, TxtGrid<int>& oX,
                   int& pMaxX, int& oWidestLine);
 

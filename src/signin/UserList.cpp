@@ -1,5 +1,6 @@
 #include "signin/UserList.h"
 
+#include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "platform/AppInfo.h"
 #include "platform/Path.h"
@@ -10,28 +11,37 @@ namespace signin {
 
 QString UserListPath() { return platform::JoinPath(platform::ExeFolder(), QStringLiteral("ListUserName.txt")); }
 
+QString NameAsListed(const QString& pName) { return FromSjis(ToSjis(pName)); }
+
 bool ReadUserList(QStringList& oNames) { return ReadLinesFromFile(UserListPath(), oNames); }
 
 bool AppendUserName(const QString& pName)
 {
+    QString error;
+    return AppendUserName(pName, error);
+}
+
+bool AppendUserName(const QString& pName, QString& oError)
+{
     const QString path = UserListPath();
+    QByteArray bytes;
     QFile f(path);
     if (f.exists() && f.size() > 0) {
-        if (!f.open(QIODevice::ReadWrite))
-            return false;
         // A line ends at CR or CR LF, as the list is read; a lone LF does not end one.
         const qint64 n = f.size();
-        if (!f.seek(n >= 2 ? n - 2 : 0))
-            return false;
-        const QByteArray tail = f.read(2);
-        const bool ended = tail.endsWith('\r') || tail.endsWith("\r\n");
-        if (!ended) {
-            if (!f.seek(f.size()) || f.write("\r\n", 2) != 2)
-                return false;
-        }
+        QByteArray tail;
+        if (f.open(QIODevice::ReadOnly) && f.seek(n >= 2 ? n - 2 : 0))
+            tail = f.read(2);
         f.close();
+        if (!tail.isEmpty() && !tail.endsWith('\r') && !tail.endsWith("\r\n"))
+            bytes = "\r\n";
     }
-    return AppendLineToFile(path, pName);
+    // The line end of the last line and the name go in one append: both or neither.
+    bytes += ToSjis(pName) + "\r\n";
+    int err = 0;
+    const bool ok = AppendBytesToFile(path, bytes, err);
+    oError = DescribeFileErrno(err);
+    return ok;
 }
 
 } // namespace signin

@@ -9,6 +9,11 @@ namespace signin {
 
 QString UserListPath();
 
+// pName as the list holds it: the text read back after conversion to the list's code page. Where that
+// code page holds a character only approximately ("¥" is stored as a backslash, "〜" as "～"), this is the
+// form every sign-in uses, so that typing a name and choosing it from the list are the same learner.
+QString NameAsListed(const QString& pName);
+
 // The names 1..N (element 0 empty), as they stand, empty lines included. False (and only element 0)
 // when the file is missing or unreadable.
 bool ReadUserList(QStringList& oNames);
@@ -16,5 +21,9 @@ bool ReadUserList(QStringList& oNames);
 // Appends pName and CR LF, creating the file when missing. A last line that lacks its line end (the
 // file was edited by hand) is ended first with CR LF, so the new name never runs into it.
 bool AppendUserName(const QString& pName);
+
+// The same, whole or not at all: on failure the list is as it was and oError describes the cause
+// (a full disk, a folder that cannot be written).
+bool AppendUserName(const QString& pName, QString& oError);
 
 } // namespace signin

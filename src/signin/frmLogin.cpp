@@ -145,22 +145,27 @@ void frmLogin::cmdOK_Click()
 {
     WriteTraceLog(QStringLiteral("■frmLogin.cmdOK_Click"));
     const QString name = txtUserName->text();
-    if (TrimSpaces(name).isEmpty()) {
-        DispFrmMsg(this, QStringLiteral("利用者名は入力必須です。"), 0, QStringLiteral("notify.wav"));
-        return;
-    }
     // The user list is kept in the ANSI code page: a character it lacks would come back as "?" and make
     // another learner of the same person at the next start.
     if (const QString bad = CharsWithoutSjisCode(name); !bad.isEmpty()) {
         DispFrmMsg(this, QStringLiteral("次の文字は利用者名に使えません。\r\n    ") + bad, 0, QStringLiteral("notify.wav"));
         return;
     }
-    if (!IsInList(lstUserName, name) && !signin::AppendUserName(name)) {
-        // The name still signs in: the records need it, the list only saves typing it next time.
-        platform::MsgBox(platform::FileErrorDescription(QFileDevice::WriteError, signin::UserListPath()) +
-                         QStringLiteral("\r\n") + signin::UserListPath());
+    // The list, the comparison and the records all take the name as the list holds it. A blank name has
+    // no character the list lacks, so it still meets the blank check.
+    const QString listed = signin::NameAsListed(name);
+    if (TrimSpaces(listed).isEmpty()) {
+        DispFrmMsg(this, QStringLiteral("利用者名は入力必須です。"), 0, QStringLiteral("notify.wav"));
+        return;
     }
-    gUserName = name;
+    QString error;
+    if (!IsInList(lstUserName, listed) && !signin::AppendUserName(listed, error)) {
+        // The list is as it was and the learner is not signed in: the window stays, as after any
+        // failure of this command, and the message names the cause.
+        platform::MsgBox(error + QStringLiteral("\r\n") + signin::UserListPath());
+        return;
+    }
+    gUserName = listed;
     hide();
 }
 

@@ -6,11 +6,10 @@
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "platform/End.h"
-#include "platform/ErrorText.h"
 #include "platform/MsgBox.h"
 #include "platform/Path.h"
 
-#include <QFile>
+#include <cerrno>
 #include <QRegularExpression>
 #include <random>
 
@@ -157,17 +156,11 @@ void WriteTraceLogStart()
     const QString l = QStringLiteral("0001 ") + now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
                       platform::ExeBaseName() + QStringLiteral(".exe Ver") + platform::VersionText() +
                       QLatin1Char(' ') + FormatYmdWithWeekday(now.date());
-    QFile f(gLogFilePath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        platform::MsgBox(platform::FileErrorDescription(f.error(), gLogFilePath));
-        return;
-    }
     const QByteArray data = ToSjis(l + QLatin1Char('[') + GetCheckCodeHex(l, 4) + QLatin1Char(']')) + "\r\n";
-    if (f.write(data) != data.size()) {
-        const auto err = f.error();
-        f.close();
-        platform::MsgBox(platform::FileErrorDescription(err, gLogFilePath));
-    }
+    // Checked on the write itself, not on a buffer: a full disk must be seen here.
+    int err = 0;
+    if (!WriteFirstBytesToFile(gLogFilePath, data, err))
+        platform::MsgBox(DescribeFileErrno(err));
 }
 
 void WriteTraceMarker(int pLo, int pHi)
@@ -175,11 +168,10 @@ void WriteTraceMarker(int pLo, int pHi)
     ++gLogSeq;
     const QString n = (QStringLiteral("000") + QString::number(gLogSeq)).right(4);
     const QString l = n + QLatin1Char(' ') + timeText() + QStringLiteral(" c") + QString::number(GetRandomInRange(pLo, pHi));
-    const QString path = platform::JoinPath(traceFolder(), gLogFileName);
-    QFile f(path);
     const QByteArray data = ToSjis(l + QLatin1Char('[') + GetCheckCodeHex(l, 4) + QLatin1Char(']')) + "\r\n";
-    if (gLogFileName.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(data) != data.size()) {
-        platform::MsgBox(platform::FileErrorDescription(gLogFileName.isEmpty() ? QFileDevice::OpenError : f.error(), path));
+    int err = ENOENT; // no trace log was started
+    if (gLogFileName.isEmpty() || !AppendBytesToFile(platform::JoinPath(traceFolder(), gLogFileName), data, err)) {
+        platform::MsgBox(DescribeFileErrno(err));
         platform::EndProgram();
     }
 }

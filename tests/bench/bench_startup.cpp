@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/SingleInstance.h"
+#include "support/SqliteFiles.h"
 #include "support/TempInstall.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,8 @@ void fill(const TempInstall& inst)
         WriteBytes(inst.path(QString("log/2020_01%1_0800_00_log.txt").arg(i, 2, 10, QChar('0'))), QByteArray(4000, 'x'));
         WriteBytes(inst.path(QString("db_backup/tobira_2020_01%1-0800_00.sqlite3").arg(i, 2, 10, QChar('0'))), "old");
     }
-    // A database of a learner's few years: about 2 MiB.
-    WriteBytes(inst.dbPath(), QByteArray(2 << 20, 'd'));
+    // A real database of a learner's few years: about 2 MiB.
+    MakeRowsDatabase(inst.dbPath(), 9700);
 }
 
 // Every start after the first of the day: a new trace log, pruning, no copy.

@@ -91,7 +91,10 @@ check_line 7 '^   0007 [0-9:]{8}   [0-9]+-[0-9]+$'
 mapfile -t backups < <(ls "$ROOT/db_backup")
 [ "${#backups[@]}" -eq 1 ] || e2e_fail "expected one backup, found ${backups[*]}"
 [[ "${backups[0]}" =~ ^tobira_[0-9]{4}_[0-9]{4}-[0-9]{4}_[0-9]{2}\.sqlite3$ ]] || e2e_fail "backup name ${backups[0]}"
-cmp -s "$ROOT/db/tobira.sqlite3" "$ROOT/db_backup/${backups[0]}" || e2e_fail "backup differs from the database"
+# The backup is taken by SQLite page by page, so its header counters may differ: compare the content.
+[ "$(sqlite3 "$ROOT/db_backup/${backups[0]}" 'PRAGMA integrity_check')" = ok ] || e2e_fail "backup is not sound"
+[ "$(sqlite3 "$ROOT/db/tobira.sqlite3" .dump)" = "$(sqlite3 "$ROOT/db_backup/${backups[0]}" .dump)" ] ||
+    e2e_fail "backup differs from the database"
 
 # --- A second start of the same day makes no new copy ----------------------------------------------
 day_before=$(date +_%Y_%m%d)

@@ -18,8 +18,19 @@ int main(int argc, char** argv)
         return 2;
     }
     int bad = 0;
+    // Lines are numbered 0001, 0002, ... (after 9999 comes 0000): a log that starts later or skips a
+    // number has lost lines, even when every line left matches its check code.
+    QStringList numbering;
+    QString previous; // number of the last numbered line
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const TraceLineInfo info = ReadTraceLine(lines.at(i));
+        if (info.kind != TraceLineInfo::Unknown) {
+            if (previous.isEmpty() && info.number != QLatin1String("0001"))
+                numbering << QStringLiteral("-- numbering starts at %1, not 0001").arg(info.number);
+            else if (!previous.isEmpty() && info.number.toInt() != (previous.toInt() + 1) % 10000)
+                numbering << QStringLiteral("-- numbering jumps from %1 to %2").arg(previous, info.number);
+            previous = info.number;
+        }
         QString out;
         if (info.kind == TraceLineInfo::Unknown) {
             out = QStringLiteral("?? ") + lines.at(i);
@@ -32,7 +43,11 @@ int main(int argc, char** argv)
         }
         std::printf("%s\n", out.toUtf8().constData());
     }
+    if (previous.isEmpty())
+        numbering << QStringLiteral("-- no numbered line");
     if (bad > 0)
         std::printf("-- %d line(s) do not match their check code\n", bad);
-    return bad > 0 ? 1 : 0;
+    for (const QString& n : numbering)
+        std::printf("%s\n", n.toUtf8().constData());
+    return bad > 0 || !numbering.isEmpty() ? 1 : 0;
 }

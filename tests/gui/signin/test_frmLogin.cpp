@@ -5,6 +5,8 @@
 #include "platform/gui/Window.h"
 #include "signin/frmLogin.h"
 #include "support/DispFrmMsgRecorder.h"
+#include "support/MsgRecorder.h"
+#include "support/SmallDisk.h"
 #include "support/TempInstall.h"
 #include "support/WindowDriver.h"
 #include "support/modLog.h"
@@ -132,6 +134,34 @@ TEST_F(FrmLogin, NameWithCharactersTheListCannotHoldIsRefused)
     EXPECT_EQ(ReadBytes(listFile()), ToSjis(QStringLiteral("Zoe?①ｶﾅ")) + "\r\n");
 }
 
+// A name the list holds only approximately is one learner however it is given: typed again, typed as
+// the list shows it, or chosen from the list.
+TEST_F(FrmLogin, ApproximateCharactersMakeNoSecondLearner)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("A¥B"), QStringLiteral("A\\B")},
+        {QStringLiteral("ゆき〜"), QStringLiteral("ゆき～")},
+        {QStringLiteral("中−村"), QStringLiteral("中－村")},
+    };
+    for (const auto& [typed, listed] : cases) {
+        ASSERT_TRUE(WriteBytes(listFile(), "alice\r\n"));
+        const QByteArray after = "alice\r\n" + ToSjis(listed) + "\r\n";
+        SignInAs(typed);
+        EXPECT_EQ(gUserName, listed) << typed.toStdString();
+        EXPECT_EQ(ReadBytes(listFile()), after) << typed.toStdString();
+        SignInAs(typed);
+        EXPECT_EQ(gUserName, listed);
+        SignInAs(listed);
+        EXPECT_EQ(gUserName, listed);
+        SignIn([](frmLogin* f) {
+            f->lstUserName->setCurrentRow(1);
+            f->cmdOK->click();
+        });
+        EXPECT_EQ(gUserName, listed);
+        EXPECT_EQ(ReadBytes(listFile()), after) << typed.toStdString();
+    }
+}
+
 TEST_F(FrmLogin, ListClickThenEnterSignsIn)
 {
     ASSERT_TRUE(WriteBytes(listFile(), "alice\r\n" + ToSjis(QStringLiteral("花子")) + "\r\nbob"));
@@ -189,6 +219,39 @@ TEST_F(FrmLogin, PastedLineBreaksNeverReachTheList)
     });
     EXPECT_EQ(gUserName, "frank");
     EXPECT_EQ(ReadBytes(listFile()), QByteArray("frank\r\n"));
+}
+
+// A full disk: the list keeps its old bytes, the message names the cause and the learner is not
+// signed in; with room again the same OK signs in and appends the whole name.
+TEST_F(FrmLogin, FullDiskKeepsTheListAndTheWindow)
+{
+    EXPECT_EXIT(
+        {
+            if (!testsupport::EnterSmallDisk(inst.bin(), 64))
+                std::_Exit(2);
+            const QByteArray before = QByteArray(4090 - 7, 'x') + "\r\nbob\r\n"; // 6 bytes left in its block
+            if (!WriteBytes(listFile(), before) || !testsupport::FillDisk(inst.bin()))
+                std::_Exit(3);
+            testsupport::MsgRecorder boxes;
+            bool stayed = false;
+            QByteArray afterFailure;
+            SignIn([&](frmLogin* f) {
+                f->txtUserName->setText("abcdefghij");
+                f->cmdOK->click();
+                stayed = f->isVisible();
+                afterFailure = ReadBytes(listFile());
+                QFile::remove(inst.path("bin/filler"));
+                f->cmdOK->click();
+            });
+            const QString expected = QStringLiteral("ディスクの空き容量が不足しています。\r\n") + listFile();
+            std::fprintf(stderr, "stayed=%d kept=%d boxes=%s user=%s\n", stayed, afterFailure == before,
+                         boxes.texts().join('|').toUtf8().constData(), gUserName.toUtf8().constData());
+            std::_Exit(stayed && afterFailure == before && boxes.texts() == QStringList{expected} &&
+                               gUserName == "abcdefghij" && ReadBytes(listFile()) == before + "abcdefghij\r\n"
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FrmLogin, CaptionTextAndPlacement)

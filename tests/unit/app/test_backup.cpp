@@ -1,11 +1,13 @@
 #include "app/Backup.h"
 #include "platform/Clock.h"
 #include "support/Privileges.h"
+#include "support/SqliteFiles.h"
 #include "support/TempInstall.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace testsupport;
 
@@ -15,7 +17,7 @@ class BackupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(WriteBytes(inst.path("db/tobira.sqlite3"), "database bytes"));
+        ASSERT_TRUE(MakeRowsDatabase(inst.path("db/tobira.sqlite3"), 3));
         platform::SetTestClock(QDateTime(QDate(2025, 4, 7), QTime(9, 30, 5)));
     }
     void TearDown() override { platform::ClearTestClock(); }
@@ -41,7 +43,7 @@ TEST_F(BackupTest, FirstStartOfTheDayCopiesUnderTheTimeStamp)
     ASSERT_TRUE(backup(msg));
     EXPECT_EQ(msg, "unchanged");
     EXPECT_EQ(backups(), QStringList{"tobira_2025_0407-0930_05.sqlite3"});
-    EXPECT_EQ(ReadBytes(inst.path("db_backup/tobira_2025_0407-0930_05.sqlite3")), QByteArray("database bytes"));
+    EXPECT_EQ(CountCommittedRows(inst.path("db_backup/tobira_2025_0407-0930_05.sqlite3")), 3);
 }
 
 TEST_F(BackupTest, SecondStartOfTheDayCopiesNothing)
@@ -49,10 +51,10 @@ TEST_F(BackupTest, SecondStartOfTheDayCopiesNothing)
     QString msg;
     ASSERT_TRUE(backup(msg));
     platform::StepTestClock(3600);
-    ASSERT_TRUE(WriteBytes(inst.path("db/tobira.sqlite3"), "changed"));
+    ASSERT_TRUE(MakeRowsDatabase(inst.path("db/tobira.sqlite3"), 5));
     ASSERT_TRUE(backup(msg));
     EXPECT_EQ(backups(), QStringList{"tobira_2025_0407-0930_05.sqlite3"});
-    EXPECT_EQ(ReadBytes(inst.path("db_backup/tobira_2025_0407-0930_05.sqlite3")), QByteArray("database bytes"));
+    EXPECT_EQ(CountCommittedRows(inst.path("db_backup/tobira_2025_0407-0930_05.sqlite3")), 3);
 
     platform::StepTestClockDays(1);
     ASSERT_TRUE(backup(msg));
@@ -103,9 +105,48 @@ TEST_F(BackupTest, FailedCopyLeavesNothingUnderTodaysStamp)
 
     // The next start, with the database back, makes the day's real backup.
     ASSERT_TRUE(QDir(inst.path("db")).rmdir("tobira.sqlite3"));
-    ASSERT_TRUE(WriteBytes(inst.path("db/tobira.sqlite3"), "database bytes"));
+    ASSERT_TRUE(MakeRowsDatabase(inst.path("db/tobira.sqlite3"), 3));
     ASSERT_TRUE(backup(msg));
     EXPECT_EQ(backups(), QStringList{"tobira_2025_0407-0930_05.sqlite3"});
+}
+
+// A writer killed inside a large update leaves a database file that is only sound together with its
+// hot journal. The backup is the committed state, and the database is left sound too.
+TEST_F(BackupTest, HotJournalOfAKilledWriterGivesASoundBackup)
+{
+    const QString db = inst.path("db/tobira.sqlite3");
+    ASSERT_TRUE(MakeRowsDatabase(db, 6000));
+    ASSERT_TRUE(LeaveHotJournal(db));
+    // The fixture really shows the fault: the file alone does not hold the committed rows.
+    const QString fileAlone = inst.path("alone.sqlite3");
+    ASSERT_TRUE(QFile::copy(db, fileAlone));
+    ASSERT_FALSE(IntegrityCheck(fileAlone) == "ok" && CountCommittedRows(fileAlone) == 6000);
+
+    QString msg;
+    ASSERT_TRUE(backup(msg)) << msg.toStdString();
+    const QString copy = inst.path("db_backup/tobira_2025_0407-0930_05.sqlite3");
+    EXPECT_EQ(backups(), QStringList{"tobira_2025_0407-0930_05.sqlite3"});
+    EXPECT_EQ(IntegrityCheck(copy), "ok");
+    EXPECT_EQ(CountCommittedRows(copy), 6000);
+    EXPECT_FALSE(QFile::exists(db + "-journal"));
+    EXPECT_EQ(IntegrityCheck(db), "ok");
+}
+
+// A database another program is writing (it holds the exclusive lock) cannot be backed up: the copy
+// message, and nothing under today's stamp.
+TEST_F(BackupTest, DatabaseLockedByAWriterGivesTheCopyMessage)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(inst.path("db/tobira.sqlite3").toUtf8().constData(), &other, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QString msg;
+    EXPECT_FALSE(backup(msg));
+    EXPECT_EQ(msg, BackupCopyFailureMessage());
+    EXPECT_TRUE(backups().isEmpty()) << backups().join(",").toStdString();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
 }
 
 // Permissions do not bind root, so these run the operation in a child that has dropped to an

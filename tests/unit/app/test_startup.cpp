@@ -7,6 +7,7 @@
 #include "platform/End.h"
 #include "platform/SingleInstance.h"
 #include "support/MsgRecorder.h"
+#include "support/SqliteFiles.h"
 #include "support/TempInstall.h"
 #include "store/modDB_SQLite.h"
 #include "support/modLog.h"
@@ -175,7 +176,7 @@ protected:
         ASSERT_TRUE(mDir.isValid());
         for (const char* f : {"bin", "db", "db_backup", "log", "rec", "txt", "print"})
             ASSERT_TRUE(QDir().mkpath(path(f)));
-        ASSERT_TRUE(WriteBytes(path("db/tobira.sqlite3"), "database bytes"));
+        ASSERT_TRUE(MakeRowsDatabase(path("db/tobira.sqlite3"), 3));
         platform::SetExeFolderForTest(path("bin"));
         gParentFolder = root();
         platform::SetTestClock(QDateTime(QDate(2025, 4, 7), QTime(9, 30, 5)));

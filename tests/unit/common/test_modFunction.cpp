@@ -1,5 +1,7 @@
 #include "common/Sjis.h"
 #include "common/modFunction.h"
+#include "settings/SettingsFile.h"
+#include "support/Privileges.h"
 #include "support/TempInstall.h"
 
 #include <QDir>
@@ -150,6 +152,53 @@ TEST(TextFiles, FailuresAreReportedNotHidden)
     QStringList lines{"junk"};
     EXPECT_FALSE(ReadLinesFromFile(missing, lines));
     EXPECT_EQ(lines, QStringList{""});
+}
+
+// A folder that cannot be written (no temporary file beside the target) holding a writable file: the
+// change still reaches the file, whole, whether it grows or shrinks; a new file there cannot be made.
+// Permissions do not bind root, so this runs as an unprivileged user in a child.
+TEST(TextFiles, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/sokutoku.ini";
+    ASSERT_TRUE(WriteBytes(path, "[setting]\r\nFormLeft=120\r\nLineSpace=5\r\n"));
+    testsupport::OpenForOthers(dir.path(), {"sokutoku.ini"});
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOther);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther);
+    EXPECT_EXIT(
+        {
+            testsupport::DropPrivileges();
+            const bool shorter = WriteFileBytes(path, "[setting]\r\nFormLeft=7\r\n") &&
+                                 ReadBytes(path) == "[setting]\r\nFormLeft=7\r\n";
+            const QByteArray longer = "[setting]\r\nFormLeft=7\r\n" + QByteArray(5000, 'x') + "\r\n";
+            const bool grown = WriteLinesToFile({"", "[setting]", "FormLeft=7", QString(5000, 'x')}, path, 1) &&
+                               ReadBytes(path) == longer;
+            const bool noNewFile = !WriteFileBytes(dir.path() + "/new.ini", "x") && !QFile::exists(dir.path() + "/new.ini");
+            const bool nothingElse = testsupport::ListFiles(dir.path()) == QStringList{"sokutoku.ini"};
+            std::fprintf(stderr, "shorter=%d grown=%d noNewFile=%d nothingElse=%d\n", shorter, grown, noNewFile,
+                         nothingElse);
+            std::_Exit(shorter && grown && noNewFile && nothingElse ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The same through the settings file, in a program folder that cannot be written.
+TEST(TextFiles, SettingsAreSavedInAReadOnlyProgramFolder)
+{
+    testsupport::TempInstall inst{false, {}};
+    inst.activate();
+    const QString ini = inst.path("bin/sokutoku.ini");
+    ASSERT_TRUE(WriteBytes(ini, "[setting]\r\nFormLeft=120\r\n"));
+    testsupport::OpenForOthers(inst.root(), {"bin", "bin/sokutoku.ini"});
+    QFile::setPermissions(ini, QFile::permissions(ini) | QFile::WriteOther);
+    EXPECT_EXIT(
+        {
+            testsupport::DropPrivileges();
+            WriteIniValue("setting", "FormLeft", "33");
+            std::_Exit(ReadBytes(ini) == "[setting]\r\nFormLeft=33\r\n" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FormatYmdWithWeekday, JapaneseWeekday)

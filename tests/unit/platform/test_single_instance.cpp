@@ -3,14 +3,57 @@
 #include "support/TempInstall.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
 namespace {
+
+// Another instance: a child process that takes the lock of pBin and then waits until it is killed.
+class Holder {
+public:
+    explicit Holder(const QString& pBin)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        mPid = fork();
+        if (mPid == 0) {
+            close(fds[0]);
+            platform::ReleaseInstanceLock(); // only the copy forked from the test; the test still holds it
+            const char got = platform::AcquireInstanceLock(pBin) ? 'y' : 'n';
+            if (write(fds[1], &got, 1) != 1)
+                _exit(1);
+            for (;;)
+                pause();
+        }
+        close(fds[1]);
+        char got = 0;
+        mHolds = mPid > 0 && read(fds[0], &got, 1) == 1 && got == 'y';
+        close(fds[0]);
+    }
+    ~Holder() { kill(); }
+    bool holds() const { return mHolds; }
+    // As kill -9 does: the process gets no chance to clean up.
+    void kill()
+    {
+        if (mPid <= 0)
+            return;
+        ::kill(mPid, SIGKILL);
+        int status = 0;
+        waitpid(mPid, &status, 0);
+        mPid = -1;
+    }
+
+private:
+    pid_t mPid = -1;
+    bool mHolds = false;
+};
 
 class SingleInstance : public ::testing::Test {
 protected:
@@ -20,41 +63,78 @@ protected:
     TempInstall inst{false, {}};
 };
 
-TEST_F(SingleInstance, ALiveHolderRefusesAndTheLockIsGivenBack)
+TEST_F(SingleInstance, ALiveInstanceRefusesUntilItIsKilled)
 {
-    QLockFile other(lockPath());
-    ASSERT_TRUE(other.tryLock(0));
+    Holder other(inst.bin());
+    ASSERT_TRUE(other.holds());
     EXPECT_FALSE(platform::AcquireInstanceLock(inst.bin()));
-    other.unlock();
+    other.kill();
     EXPECT_TRUE(platform::AcquireInstanceLock(inst.bin()));
     EXPECT_TRUE(platform::AcquireInstanceLock(inst.bin())); // this process holds it already
-    platform::ReleaseInstanceLock();
-    EXPECT_FALSE(QFile::exists(lockPath()));
+    Holder late(inst.bin());
+    EXPECT_FALSE(late.holds());
 }
 
-TEST_F(SingleInstance, ALockOfAProcessThatIsGoneIsTakenOver)
+TEST_F(SingleInstance, AnInstanceOfAnotherInstallationDoesNotCount)
 {
-    // The lock of a process that has ended, as a killed instance leaves it.
+    TempInstall elsewhere{false, {}};
+    Holder other(elsewhere.bin());
+    ASSERT_TRUE(other.holds());
+    EXPECT_TRUE(platform::AcquireInstanceLock(inst.bin()));
+}
+
+// Whatever a lock file left behind holds, with no live instance it refuses nothing.
+TEST_F(SingleInstance, WhatTheFileHoldsNeverCounts)
+{
     QProcess p;
     p.start("true", {});
     ASSERT_TRUE(p.waitForStarted(30000));
-    const qint64 deadPid = p.processId();
+    const QByteArray deadPid = QByteArray::number(p.processId());
     ASSERT_TRUE(p.waitForFinished(30000));
-    const QByteArray content =
-        QByteArray::number(deadPid) + "\nsokutoku\n" + QSysInfo::machineHostName().toUtf8() + "\n";
-    ASSERT_TRUE(WriteBytes(lockPath(), content));
-    EXPECT_TRUE(platform::AcquireInstanceLock(inst.bin()));
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const QByteArray livePid = QByteArray::number(getpid());
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"empty", ""},
+        {"garbage", QByteArray("\xff\x00\x13 not a lock\n", 16)},
+        {"a process that is gone", deadPid + "\nsokutoku\n" + host + "\n"},
+        {"another host, the installation moved", livePid + "\nsokutoku\nanother-host\n"},
+        {"a live process of another program", "1\ninit\n" + host + "\n"},
+    };
+    for (const auto& [name, content] : cases) {
+        ASSERT_TRUE(WriteBytes(lockPath(), content));
+        EXPECT_TRUE(platform::AcquireInstanceLock(inst.bin())) << name;
+        platform::ReleaseInstanceLock();
+    }
+}
+
+// Permissions do not bind root: these run in a child that has dropped to an unprivileged user.
+int RunUnprivileged(const std::function<bool()>& pCheck)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        DropPrivileges();
+        _exit(pCheck() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(SingleInstance, AFolderWithoutWriteAccessIsNoSecondInstance)
 {
     OpenForOthers(inst.root(), {"bin"});
-    EXPECT_EXIT(
-        {
-            DropPrivileges();
-            std::_Exit(platform::AcquireInstanceLock(inst.bin()) ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(RunUnprivileged([this] { return platform::AcquireInstanceLock(inst.bin()); }), 0);
+}
+
+TEST_F(SingleInstance, ALockFileThatCannotBeWrittenStillGuards)
+{
+    ASSERT_TRUE(WriteBytes(lockPath(), ""));
+    OpenForOthers(inst.root(), {"bin", "bin/sokutoku.lock"});
+    Holder other(inst.bin());
+    ASSERT_TRUE(other.holds());
+    EXPECT_EQ(RunUnprivileged([this] { return !platform::AcquireInstanceLock(inst.bin()); }), 0);
+    other.kill();
+    EXPECT_EQ(RunUnprivileged([this] { return platform::AcquireInstanceLock(inst.bin()); }), 0);
 }
 
 } // namespace

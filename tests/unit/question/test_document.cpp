@@ -72,6 +72,86 @@ TEST(Document, ShorterFileLeavesNothingOfTheLongerOne)
     EXPECT_EQ(l.doc->NumBq(), 0);
 }
 
+QString WithNul(const char* pBefore, const char* pAfter)
+{
+    return QString::fromLatin1(pBefore) + QChar(0) + QString::fromLatin1(pAfter);
+}
+
+void ExpectSameModel(const Document& a, const Document& b, const std::string& pWhat)
+{
+    EXPECT_EQ(a.gTxtLines, b.gTxtLines) << pWhat;
+    EXPECT_TRUE(a.gTxtChar == b.gTxtChar) << pWhat;
+    EXPECT_TRUE(a.gTxtCharX == b.gTxtCharX) << pWhat;
+    EXPECT_TRUE(a.gTxtCharPrint == b.gTxtCharPrint) << pWhat;
+    EXPECT_TRUE(a.gTxtCharMark == b.gTxtCharMark) << pWhat;
+    EXPECT_TRUE(a.gTxtCharLine == b.gTxtCharLine) << pWhat;
+    EXPECT_EQ(a.gBqAns, b.gBqAns) << pWhat;
+    EXPECT_EQ(a.gBqLine, b.gBqLine) << pWhat;
+    EXPECT_EQ(a.gBqPosCSta, b.gBqPosCSta) << pWhat;
+    EXPECT_EQ(a.gBqPosXSta, b.gBqPosXSta) << pWhat;
+    EXPECT_EQ(a.gBqPosXEnd, b.gBqPosXEnd) << pWhat;
+    EXPECT_EQ(a.gBolBqOpened, b.gBolBqOpened) << pWhat;
+    EXPECT_EQ(a.gLineBqSta, b.gLineBqSta) << pWhat;
+    EXPECT_EQ(a.gLineBqEnd, b.gLineBqEnd) << pWhat;
+    EXPECT_EQ(a.gCurLine, b.gCurLine) << pWhat;
+}
+
+// Loading a file after any other gives exactly the model of loading it first, and every blank's
+// extent lies inside its line and starts before it ends.
+TEST(Document, EveryLoadStartsFromAClearedModel)
+{
+    const QList<QStringList> earlier = {
+        QStringList(5, QString(100, 'z')),
+        {QString(30, QChar(0x3042)) + "[" + QString(30, 'q') + "]", "[a]b[c]d[e]", QStringLiteral("あ[い]う")},
+        {WithNul("zz", "[long answer]zzzz")},
+    };
+    const QList<QStringList> later = {
+        {WithNul("a", "[xy]")},
+        {WithNul("", "[x]"), QStringLiteral("前[後]"), WithNul("[a", "b]c")},
+        {"ab"},
+        {},
+    };
+    for (const QStringList& a : earlier) {
+        for (const QStringList& b : later) {
+            const std::string what = (a.value(0).left(20) + " then " + b.join('|')).toStdString();
+            Loader l;
+            l.doc->gCurLine = 3;
+            l.load("/d/txt/a.txt", a);
+            l.doc->gBolBqOpened.fill(true);
+            const LoadTxtResult r = l.load("/d/txt/b.txt", b);
+            Loader fresh;
+            const LoadTxtResult f = fresh.load("/d/txt/b.txt", b);
+            ExpectSameModel(*l.doc, *fresh.doc, what);
+            EXPECT_EQ(r.MaxX, f.MaxX) << what;
+            EXPECT_EQ(r.Form.PicWidth, f.Form.PicWidth) << what;
+            for (int k = 1; k <= l.doc->NumBq(); ++k) {
+                EXPECT_GE(l.doc->gBqPosXSta[k], 5) << what << " blank " << k;
+                EXPECT_LT(l.doc->gBqPosXSta[k], l.doc->gBqPosXEnd[k]) << what << " blank " << k;
+                EXPECT_LE(l.doc->gBqPosXEnd[k], r.MaxX) << what << " blank " << k;
+            }
+            // The masked text lays out the same (a NUL inside a blank is masked to a space).
+            const QVector<int> sta = l.doc->gBqPosXSta;
+            const QVector<int> end = l.doc->gBqPosXEnd;
+            const LoadTxtResult again = RelayoutDocument(*l.doc, l.setting, l.def, l.metrics);
+            EXPECT_EQ(again.MaxX, r.MaxX) << what;
+            EXPECT_EQ(l.doc->gBqPosXSta, sta) << what;
+            EXPECT_EQ(l.doc->gBqPosXEnd, end) << what;
+        }
+    }
+}
+
+TEST(Document, BlankAfterANulByteHasItsPlace)
+{
+    Loader l;
+    l.load("/d/txt/long.txt", {"[0123456789012345678]"});
+    const LoadTxtResult r = l.load("/d/txt/nul.txt", {WithNul("a", "[xy]")});
+    // a 5, NUL 12, [ 19, x 26, y 33, ] 40, end 47: the NUL is laid out as the single-byte character it is.
+    EXPECT_EQ(l.doc->gBqPosXSta, (QVector<int>{0, 19}));
+    EXPECT_EQ(l.doc->gBqPosXEnd, (QVector<int>{0, 47}));
+    EXPECT_EQ(r.MaxX, 47);
+    EXPECT_TRUE(l.doc->gTxtChar[1][2].isNull());
+}
+
 TEST(Document, EmptyFileTakesEmptyLayout)
 {
     Loader l;

@@ -3,6 +3,7 @@
 #include "common/modFunction.h"
 #include "platform/Clock.h"
 #include "support/MsgRecorder.h"
+#include "support/SmallDisk.h"
 #include "support/TempInstall.h"
 #include "support/modLog.h"
 
@@ -14,6 +15,16 @@
 using namespace testsupport;
 
 namespace {
+
+// Runs tools/logread on pPath; its output, and its exit code in oCode.
+QString RunLogread(const QString& pPath, int& oCode)
+{
+    QProcess p;
+    p.start(QStringLiteral(SOKUTOKU_BINARY_DIR "/tools/logread"), {pPath});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    oCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class LogTest : public ::testing::Test {
 protected:
@@ -239,6 +250,122 @@ TEST_F(LogTest, LogreadDeciphersAndFlagsEditedLines)
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(out.contains(QStringLiteral("!! 0002 10:00:00 ■ Main()"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("   0004"))) << out.toStdString();
+}
+
+// A full log disk at start-up: the header and the marker really fail to reach the disk, which is
+// reported; the marker's failure ends the program.
+TEST_F(LogTest, FullLogDiskIsReportedAtHeaderAndMarker)
+{
+    EXPECT_EXIT(
+        {
+            if (!EnterSmallDisk(inst.path("log"), 64) || !FillDisk(inst.path("log")))
+                std::_Exit(2);
+            PrintMsgBoxesToStderr();
+            WriteTraceLogStart();
+            WriteTraceLog(QStringLiteral("■ Main()"));
+            WriteTraceMarker(kTraceMarkerLo, kTraceMarkerHi);
+            std::fprintf(stderr, "went on\n");
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0),
+        "^MSGBOX\\[ディスクの空き容量が不足しています。\\]\nMSGBOX\\[ディスクの空き容量が不足しています。\\]\n$");
+}
+
+// A trace line that does not fit leaves no part of itself; the lines after it follow whole, and
+// logread shows the gap.
+TEST_F(LogTest, LineThatDoesNotFitLeavesNothingAndShowsAsAGap)
+{
+    EXPECT_EXIT(
+        {
+            if (!EnterSmallDisk(inst.path("log"), 64))
+                std::_Exit(2);
+            WriteTraceLogStart();
+            const QByteArray before = ReadBytes(gLogFilePath);
+            if (before.isEmpty() || !FillDisk(inst.path("log")))
+                std::_Exit(3);
+            WriteTraceLog(QString(3000, QLatin1Char('x')));
+            const bool kept = ReadBytes(gLogFilePath) == before;
+            QFile::remove(inst.path("log/filler"));
+            WriteTraceLog("after");
+            int code = -1;
+            const QString out = RunLogread(gLogFilePath, code);
+            std::fprintf(stderr, "kept=%d code=%d\n%s", kept, code, out.toUtf8().constData());
+            std::_Exit(kept && code == 1 && out.contains("   0003 09:30:05   after") &&
+                               out.contains("-- numbering jumps from 0001 to 0003")
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LogTest, RunLogLineThatDoesNotFitLeavesNothing)
+{
+    EXPECT_EXIT(
+        {
+            if (!EnterSmallDisk(inst.bin(), 64))
+                std::_Exit(2);
+            WriteYmdLogStart();
+            const QByteArray before = ReadBytes(GetYmdLogPath());
+            if (before.isEmpty() || !FillDisk(inst.bin()))
+                std::_Exit(3);
+            WriteYmdLog(QString(5000, QLatin1Char('x')));
+            const bool kept = ReadBytes(GetYmdLogPath()) == before;
+            QFile::remove(inst.path("bin/filler"));
+            WriteYmdLog("after");
+            std::_Exit(kept && ReadBytes(GetYmdLogPath()) == before + "09:30:05 after\r\n" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LogTest, LogreadReportsLostLines)
+{
+    WriteTraceLogStart();
+    for (int i = 0; i < 6; ++i)
+        WriteTraceLog(QString("line %1").arg(i));
+    QStringList lines;
+    ASSERT_TRUE(ReadLinesFromFile(gLogFilePath, lines));
+    ASSERT_EQ(lines.size(), 8);
+
+    struct Case {
+        const char* name;
+        QStringList kept; // lines of the log, 1-based
+        const char* report;
+    };
+    const Case cases[] = {
+        {"whole", lines.mid(1), nullptr},
+        {"first lines lost", lines.mid(6), "-- numbering starts at 0006, not 0001"},
+        {"a gap", QStringList{lines[1], lines[2], lines[4], lines[5]}, "-- numbering jumps from 0002 to 0004"},
+        {"empty", QStringList{}, "-- no numbered line"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteLinesToFile(c.kept, gLogFilePath, 0));
+        int code = -1;
+        const QString out = RunLogread(gLogFilePath, code);
+        EXPECT_EQ(code, c.report ? 1 : 0) << c.name << "\n" << out.toStdString();
+        if (c.report)
+            EXPECT_TRUE(out.contains(c.report)) << c.name << "\n" << out.toStdString();
+        else
+            EXPECT_FALSE(out.contains("--")) << out.toStdString();
+    }
+}
+
+TEST_F(LogTest, LogreadFollowsTheNumberingPast9999)
+{
+    WriteTraceLogStart();
+    gLogSeq = 9998;
+    WriteTraceLog("9999");
+    WriteTraceLog("0000");
+    WriteTraceLog("0001");
+    QStringList lines;
+    ASSERT_TRUE(ReadLinesFromFile(gLogFilePath, lines));
+    // Lines 0002..9998 between them would be there in a real log; keep the header and the wrap.
+    int code = -1;
+    ASSERT_TRUE(WriteLinesToFile(lines, gLogFilePath, 1));
+    QString out = RunLogread(gLogFilePath, code);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(out.contains("-- numbering jumps from 0001 to 9999")) << out.toStdString();
+    EXPECT_FALSE(out.contains("jumps from 9999")) << out.toStdString();
+    EXPECT_FALSE(out.contains("jumps from 0000")) << out.toStdString();
 }
 
 } // namespace
