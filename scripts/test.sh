@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test (unit, window, end-to-end); then the unit and
-# window tests again under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh).
+# window tests again under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh), and
+# every fuzz target for a bounded time (scripts/fuzz.sh, FUZZ_SECONDS each, all at once).
 # Each stage runs even when one before it failed; the exit status is non-zero when any failed.
-# SOKUTOKU_SKIP="sanitize" leaves a stage out on a developer's machine (CI runs them all).
+# SOKUTOKU_SKIP="sanitize fuzz" leaves a stage out on a developer's machine (CI runs them all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 skip=" ${SOKUTOKU_SKIP:-} "
@@ -33,6 +34,7 @@ suite()
 
 stage suite suite
 stage sanitize bash scripts/sanitize.sh
+stage fuzz bash scripts/fuzz.sh
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "== test.sh: FAILED: ${failed[*]}"
