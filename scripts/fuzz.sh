@@ -3,7 +3,7 @@
 # in $FUZZ_BUILD_DIR (default build-fuzz) and runs every target at once for FUZZ_SECONDS seconds each
 # (default 60), starting from its seeds in tests/fuzz/corpus/<name>/. FUZZ_SECONDS=0 only runs the seeds.
 # Exits non-zero when a target crashes or breaks an invariant; the input that did it is printed (base64)
-# and kept under $FUZZ_BUILD_DIR/fuzz-artifacts. FUZZ_SEED replays a run's seed (printed at the start).
+# and kept under $FUZZ_BUILD_DIR/fuzz-artifacts (emptied at each run). FUZZ_SEED replays a run's seed (printed at the start).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -25,7 +25,7 @@ cmake --build "$B" --target fuzz_targets
 
 B=$(cd "$B" && pwd)
 work="$B/fuzz-run"
-rm -rf "$work"
+rm -rf "$work" "$B/fuzz-artifacts"
 mkdir -p "$work/tmp" "$B/fuzz-artifacts" "$B/fuzz-corpus"
 # The targets' own files go to a folder of this run, removed afterwards.
 export TMPDIR="$work/tmp"
