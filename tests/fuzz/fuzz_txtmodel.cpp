@@ -8,6 +8,7 @@
 #include "question/Document.h"
 #include "question/TxtCheck.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -78,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!accepted) {
         FUZZ_CHECK(!err.isEmpty(), QString());
         FUZZ_CHECK(lines == QStringList{QStringLiteral("kept")}, QStringLiteral("a refused file changed the document"));
-        FUZZ_CHECK(errLine >= 1, QString::number(errLine));
+        // The line to show in the editor is one of the file's (line 1 for a file refused as a whole).
+        QStringList all;
+        SplitTextLines(FromSjis(bytes), all);
+        FUZZ_CHECK(errLine >= 1 && errLine <= std::max<qsizetype>(1, all.size() - 1), QString::number(errLine));
         return 0;
     }
     FUZZ_CHECK(err.isEmpty() && errLine == -1, err);
