@@ -112,12 +112,17 @@ bool DecipherText(const QString& pCipher, QString& oText)
         return false;
     QByteArray bytes;
     bytes.reserve(hex.size() / 2);
+    // Digits only: the number conversion would also take a sign, a blank or a NUL after one digit.
+    const auto digit = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= '0' && u <= '9' ? u - '0' : u >= 'A' && u <= 'F' ? u - 'A' + 10 : u >= 'a' && u <= 'f' ? u - 'a' + 10 : -1;
+    };
     for (qsizetype i = 0; i < hex.size(); i += 2) {
-        bool ok = false;
-        const int v = hex.mid(i, 2).toInt(&ok, 16);
-        if (!ok)
+        const int hi = digit(hex.at(i));
+        const int lo = digit(hex.at(i + 1));
+        if (hi < 0 || lo < 0)
             return false;
-        bytes.append(static_cast<char>(v ^ keyAt(i / 2)));
+        bytes.append(static_cast<char>((hi * 16 + lo) ^ keyAt(i / 2)));
     }
     oText = FromSjis(bytes);
     return true;

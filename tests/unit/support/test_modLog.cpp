@@ -151,6 +151,12 @@ TEST(Cipher, RoundTripsAnyText)
     QString out;
     EXPECT_FALSE(DecipherText("S11_ABC", out));
     EXPECT_FALSE(DecipherText("X11_AB", out));
+    // Only pairs of hexadecimal digits are cipher text, though a number conversion takes more.
+    for (const QString& bad : {QStringLiteral("S11_3") + QChar(0), QStringLiteral("S11_ 1"), QStringLiteral("S11_+1"),
+                               QStringLiteral("S11_-1"), QStringLiteral("S11_1 "), QStringLiteral("S11_0x")})
+        EXPECT_FALSE(DecipherText(bad, out)) << qPrintable(bad);
+    ASSERT_TRUE(DecipherText("S11_" + EncipherText("ab").mid(4).toLower(), out));
+    EXPECT_EQ(out, "ab");
 }
 
 TEST(CheckCodes, WidthAndDigits)

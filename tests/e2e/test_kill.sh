@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# The installed program killed with SIGKILL at random moments, many times: during sign-in and while the
+# first start of a day makes its backup. After every kill the database passes integrity_check with the
+# rows it had, every backup is a whole database, the user list and the settings file are the old or the
+# new version and never cut, and the next start works.
+#
+# The kill moments come from a seeded generator; the seed is printed, and KILL_SEED=<seed> replays the
+# same moments. KILL_ROUNDS sets the kills per phase (default 20).
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1" "$2"
+
+SEED=${KILL_SEED:-$(od -An -N2 -tu2 /dev/urandom | tr -d ' ')}
+RANDOM=$SEED
+ROUNDS=${KILL_ROUNDS:-20}
+e2e_log "seed $SEED (KILL_SEED=$SEED replays these kill moments), $ROUNDS rounds per phase"
+
+DB="$ROOT/db/tobira.sqlite3"
+BACKUPS="$ROOT/db_backup"
+LIST="$ROOT/bin/ListUserName.txt"
+INI="$ROOT/bin/sokutoku.ini"
+KILLS=0          # kill -9 that met a live program
+MISSED=0         # the program had ended by itself before its moment came
+declare -A SEEN=() # what the kills left: counts by outcome
+declare -A CHECKED=() # backups already found whole
+
+# Random whole number 0..$1, from the seeded generator.
+rand() { echo $((RANDOM % ($1 + 1))); }
+
+# Waits a random time drawn from the seed: 0..$1 milliseconds.
+random_pause()
+{
+    local ms
+    ms=$(rand "$1")
+    sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
+}
+
+# The harness stops what is left by process id at the end; a program that is gone is taken off its
+# list, so that an id the system hands out again is never signalled.
+forget()
+{
+    local pid=$1 p kept=()
+    wait "$pid" 2>/dev/null || true
+    for p in "${E2E_PIDS[@]}"; do
+        [ "$p" = "$pid" ] || kept+=("$p")
+    done
+    E2E_PIDS=("${kept[@]}")
+}
+
+# kill -9 now; counts whether it met a live program.
+kill_now()
+{
+    local pid=$1
+    if kill -KILL "$pid" 2>/dev/null; then
+        KILLS=$((KILLS + 1))
+    else
+        MISSED=$((MISSED + 1))
+    fi
+    e2e_wait_exit "$pid" 30
+    forget "$pid"
+}
+
+sha() { if [ -e "$1" ]; then sha256sum <"$1" | cut -d' ' -f1; else echo missing; fi; }
+
+rows() { sqlite3 "$1" 'SELECT count(*) FROM t_tobira'; }
+
+# The database opens, passes integrity_check and holds its rows (a hot journal is rolled back first,
+# as the next start would).
+check_db()
+{
+    local want=$1 what=$2 r
+    r=$(sqlite3 "$DB" 'PRAGMA integrity_check' 2>&1) || e2e_fail "$what: database does not open: $r"
+    [ "$r" = ok ] || e2e_fail "$what: integrity_check: $r"
+    [ "$(rows "$DB")" = "$want" ] || e2e_fail "$what: database holds $(rows "$DB") rows, not $want"
+}
+
+# Every backup under a day's stamp is a whole database with the rows of the database.
+check_backups()
+{
+    local want=$1 what=$2 f r
+    for f in "$BACKUPS"/*.sqlite3; do
+        [ -e "$f" ] || continue
+        [ -n "${CHECKED[$f]:-}" ] && continue
+        r=$(sqlite3 "$f" 'PRAGMA integrity_check' 2>&1) || e2e_fail "$what: backup $(basename "$f") does not open: $r"
+        [ "$r" = ok ] || e2e_fail "$what: backup $(basename "$f"): $r"
+        [ "$(rows "$f")" = "$want" ] || e2e_fail "$what: backup $(basename "$f") holds $(rows "$f") rows, not $want"
+        CHECKED[$f]=1
+    done
+}
+
+# The file is byte for byte one of the given versions (a hash, or "missing").
+check_version()
+{
+    local file=$1 what=$2 now
+    shift 2
+    now=$(sha "$file")
+    for v in "$@"; do
+        [ "$now" = "$v" ] && return 0
+    done
+    e2e_fail "$what: $(basename "$file") is neither the old nor the new version: $(od -c "$file" | tail -n 5)"
+}
+
+# Starts the program and waits until it shows its sign-in window (sets APP_PID and win); a message box
+# instead (a start refused) fails at once.
+start_to_signin()
+{
+    e2e_start_program
+    local deadline=$((SECONDS + 90)) ids name
+    while :; do
+        ids=$(e2e_find_windows '.' "$APP_PID")
+        for w in $ids; do
+            name=$(e2e_window_name "$w")
+            case "$name" in
+            *ログイン画面) win=$w; return 0 ;;
+            ソクトク) e2e_screenshot refused; e2e_fail "start after a kill was refused (message box; see refused.png)" ;;
+            esac
+        done
+        e2e_alive "$APP_PID" || e2e_fail "program $APP_PID ended before its sign-in window"
+        ((SECONDS < deadline)) || e2e_fail "no sign-in window within 90 s"
+        sleep 0.05
+    done
+}
+
+# Ends a program at its sign-in window with 終了.
+end_at_signin()
+{
+    e2e_key "$win" alt+q
+    e2e_wait_exit "$APP_PID" 60
+    forget "$APP_PID"
+}
+
+today() { date +_%Y_%m%d; }
+
+# --- A database of some size, so that the day's copy takes a while ------------------------------------
+sqlite3 "$DB" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000)
+    INSERT INTO t_tobira SELECT printf('2024/%02d/%02d', i % 12 + 1, i % 28 + 1), 'user' || (i % 50),
+    printf('%02d:%02d:%02d', i % 24, i % 60, (i / 60) % 60), 'history' || (i % 30),
+    printf('2024/%02d/%02d 10:00:00', i % 12 + 1, i % 28 + 1), i % 200 FROM n"
+ROWS=$(rows "$DB")
+e2e_log "database of $(du -h "$DB" | cut -f1) and $ROWS rows"
+
+# One undisturbed first start of the day: how long start-up takes, backup included.
+rm -f "$BACKUPS"/*
+t0=$(date +%s%N)
+start_to_signin
+STARTUP_MS=$((($(date +%s%N) - t0) / 1000000))
+end_at_signin
+check_backups "$ROWS" "undisturbed start"
+e2e_log "first start of the day reaches sign-in in ${STARTUP_MS} ms"
+
+# --- Phase 1: killed while the first start of a day makes its backup ----------------------------------
+for ((i = 1; i <= ROUNDS; i++)); do
+    what="backup kill $i"
+    rm -f "$BACKUPS"/*"$(today)"*
+    list=$(sha "$LIST")
+    ini=$(sha "$INI")
+    e2e_start_program
+    pid=$APP_PID
+    if (($(rand 1))); then
+        # The moment the copy is seen under its temporary name, then a little later.
+        # Polled with shell built-ins only: the copy takes a few milliseconds.
+        deadline=$((SECONDS + 60))
+        day=$(today)
+        until [ -e "$BACKUPS/.copying.tmp" ] || compgen -G "$BACKUPS/*$day*" >/dev/null || ! kill -0 "$pid" 2>/dev/null; do
+            ((SECONDS < deadline)) || e2e_fail "$what: no backup began within 60 s"
+        done
+        (($(rand 1))) && random_pause 3
+    else
+        random_pause "$STARTUP_MS"
+    fi
+    kill_now "$pid"
+    if [ -e "$BACKUPS/.copying.tmp" ]; then
+        SEEN["backup: killed while copying"]=$((${SEEN["backup: killed while copying"]:-0} + 1))
+    elif ls "$BACKUPS" | grep -q "$(today)"; then
+        SEEN["backup: killed after the copy"]=$((${SEEN["backup: killed after the copy"]:-0} + 1))
+    else
+        SEEN["backup: killed before the copy"]=$((${SEEN["backup: killed before the copy"]:-0} + 1))
+    fi
+    check_db "$ROWS" "$what"
+    check_backups "$ROWS" "$what"
+    check_version "$LIST" "$what" "$list"
+    check_version "$INI" "$what" "$ini"
+    # The next start works and makes the day's backup.
+    start_to_signin
+    ls "$BACKUPS" | grep -q "$(today).*\.sqlite3$" || e2e_fail "$what: the next start made no backup"
+    [ ! -e "$BACKUPS/.copying.tmp" ] || e2e_fail "$what: the next start left a partial copy behind"
+    check_backups "$ROWS" "$what, next start"
+    end_at_signin
+done
+e2e_log "phase 1 (backup): $KILLS kills, $MISSED programs ended before their moment"
+
+# --- Phase 2: killed during sign-in -------------------------------------------------------------------
+k0=$KILLS
+m0=$MISSED
+for ((i = 1; i <= ROUNDS; i++)); do
+    what="sign-in kill $i"
+    if ((i % 4 == 0)); then name="学習者$i"; else name="learner$i"; fi
+    old=$(sha "$LIST")
+    # The list with the new name appended (the list's last line is always ended by the program).
+    if [ -e "$LIST" ]; then cp "$LIST" "$WORK/new-list"; else : >"$WORK/new-list"; fi
+    printf '%s\r\n' "$name" | iconv -f UTF-8 -t CP932 >>"$WORK/new-list"
+    new=$(sha "$WORK/new-list")
+    ini=$(sha "$INI")
+    start_to_signin
+    pid=$APP_PID
+    case $(rand 2) in
+    0) random_pause 150 ;; # while the window settles
+    1) e2e_type "$win" "$name"; e2e_key "$win" Return ;;
+    2) e2e_type "$win" "$name"; e2e_key "$win" Return; random_pause 30 ;;
+    esac
+    kill_now "$pid"
+    check_db "$ROWS" "$what"
+    check_version "$LIST" "$what" "$old" "$new"
+    if [ "$(sha "$LIST")" = "$new" ]; then
+        SEEN["sign-in: the list had the new name"]=$((${SEEN["sign-in: the list had the new name"]:-0} + 1))
+    else
+        SEEN["sign-in: the list was the old one"]=$((${SEEN["sign-in: the list was the old one"]:-0} + 1))
+    fi
+    check_version "$INI" "$what" "$ini"
+    check_backups "$ROWS" "$what"
+done
+e2e_log "phase 2 (sign-in): $((KILLS - k0)) kills, $((MISSED - m0)) programs ended before their moment"
+
+# The start after the last kill works too.
+start_to_signin
+end_at_signin
+check_db "$ROWS" "after the last kill"
+for k in "${!SEEN[@]}"; do e2e_log "  $k: ${SEEN[$k]}"; done
+e2e_log "survived $KILLS kills ($MISSED programs ended before their moment): database whole with $ROWS rows, $(ls "$BACKUPS" | wc -l) whole backups, user list of $(e2e_read_sjis "$LIST" | wc -l) names never cut, next start always worked"
+e2e_pass
