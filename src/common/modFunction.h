@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Shared routines: strings, numbers, paths, folders and the text files of the program.
 
@@ -42,8 +43,9 @@ bool FolderExists(const QString& pPath);
 // Whole file as bytes. False when it cannot be opened or read.
 bool ReadFileBytes(const QString& pPath, QByteArray& oBytes);
 
-// Creates or replaces pPath with pBytes; the file appears complete or not at all. False when it failed.
-bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes);
+// Creates or replaces pPath with pBytes; the file appears complete or not at all. False when it failed,
+// with the system's reason in *oReason when given.
+bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes, QString* oReason = nullptr);
 
 // Splits decoded text into lines 1..N (element 0 empty): CR LF or a lone CR ends a line, a lone LF
 // stays inside its line, and no empty line follows a final line break.
@@ -53,14 +55,27 @@ void SplitTextLines(const QString& pText, QStringList& oLines);
 bool ReadLinesFromFile(const QString& pPath, QStringList& oLines);
 
 // Creates or overwrites pPath with elements pIdxSta..N, each followed by CR LF. The file appears
-// complete or not at all. False when it cannot be written.
-bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxSta);
+// complete or not at all. False when it cannot be written (the reason in *oReason when given).
+bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxSta, QString* oReason = nullptr);
 
 // Appends pText and CR LF to pPath (created when missing), then closes it. False when it failed.
 bool AppendLineToFile(const QString& pPath, const QString& pText);
 
 // Creates or empties pPath and writes pText and CR LF. False when it failed.
 bool WriteFirstLineToFile(const QString& pPath, const QString& pText);
+
+// A date text as the original platform's date conversion reads it: year/month/day with "/" or "-"
+// (a four-digit year, one- or two-digit month and day), optionally followed by a time h:n or h:n:s
+// (one or two digits each); blanks around it are ignored. A date alone is midnight. False when the text
+// is no valid date (oDate and oSecOfDay are then untouched).
+bool ParseDateText(QStringView pText, QDate& oDate, int& oSecOfDay);
+// The same for text read as bytes (a date is ASCII; any other byte makes it no date).
+bool ParseDateText(QLatin1String pText, QDate& oDate, int& oSecOfDay);
+// The text pDate, a space and pTime read as one (a record's start is its date and time so joined).
+bool ParseDateText(QStringView pDate, QStringView pTime, QDate& oDate, int& oSecOfDay);
+
+// "yyyy/mm/dd".
+QString FormatYmdText(const QDate& pDate);
 
 // Japanese one-character weekday: "yyyy/mm/dd(aaa)" → 2025/04/07(月).
 QString FormatYmdWithWeekday(const QDate& pDate);

@@ -1,0 +1,163 @@
+#include "chooser/FileList.h"
+
+#include "common/Sjis.h"
+#include "common/modFunction.h"
+#include "question/CharCode.h"
+#include "question/TxtCheck.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString filePath(const QString& pFolder, const QString& pFile) { return pFolder + QLatin1Char('/') + pFile; }
+
+} // namespace
+
+QString UnreadableStatus() { return QStringLiteral("読み込めません"); }
+
+namespace chooser {
+
+FileStatusCache::Result ExamineQuestionFile(const QString& pPath)
+{
+    FileStatusCache::Result r;
+    QByteArray bytes;
+    if (!ReadFileBytes(pPath, bytes)) {
+        r.status = UnreadableStatus();
+        return r;
+    }
+    const int code = DetectCharCode(bytes);
+    if (code != kCodeAscii && code != kCodeSjis) {
+        r.status = QStringLiteral("文字コード＝") + GetCharCodeName(bytes);
+        return r;
+    }
+    // The list reads the lines as they are, tabs and all: only the brackets matter here. One pass over
+    // the text gives what the two bracket checks and the counts give over its lines (a line ends at
+    // CR LF or a lone CR): the first line whose counts differ, else the first whose brackets do not
+    // alternate "[ ] [ ] …".
+    const QString text = FromSjis(bytes);
+    const QChar* d = text.constData();
+    const qsizetype n = text.size();
+    int line = 1;
+    int numFail = 0;
+    int orderFail = 0;
+    int open = 0;
+    int close = 0;
+    bool inside = false;
+    bool orderOk = true;
+    int lines = 0;
+    int blanks = 0;
+    qsizetype lineStart = 0;
+    auto endLine = [&] {
+        if (open != close && numFail == 0)
+            numFail = line;
+        if ((!orderOk || inside) && orderFail == 0)
+            orderFail = line;
+        blanks += open;
+        open = close = 0;
+        inside = false;
+        orderOk = true;
+        ++lines;
+        ++line;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c == u'[') {
+            ++open;
+            if (inside)
+                orderOk = false;
+            inside = true;
+        } else if (c == u']') {
+            ++close;
+            if (!inside)
+                orderOk = false;
+            inside = false;
+        } else if (c == u'\r') {
+            endLine();
+            if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+                ++i;
+            lineStart = i + 1;
+        }
+    }
+    if (lineStart < n)
+        endLine();
+    if (numFail != 0 || orderFail != 0) {
+        r.status = QString::number(numFail != 0 ? numFail : orderFail) + QStringLiteral("行[ ]指定異常");
+        return r;
+    }
+    r.lineCnt = lines;
+    r.bqCnt = blanks;
+    return r;
+}
+
+FileStatusCache::Result FileStatusCache::Lookup(const QString& pPath)
+{
+    const QFileInfo fi(pPath);
+    const qint64 size = fi.exists() ? fi.size() : -1;
+    const QDateTime modified = fi.lastModified();
+    const QDateTime changed = fi.metadataChangeTime();
+    auto it = mEntries.find(pPath);
+    if (it != mEntries.end() && size >= 0 && it->size == size && it->modified == modified && it->changed == changed)
+        return it->result;
+    Entry e;
+    e.size = size;
+    e.modified = modified;
+    e.changed = changed;
+    e.result = ExamineQuestionFile(pPath);
+    // A file that could not be read is examined again next time: it may be readable by then.
+    if (size >= 0 && e.result.status != UnreadableStatus())
+        mEntries.insert(pPath, e);
+    else
+        mEntries.remove(pPath);
+    return e.result;
+}
+
+QVector<FileListItem> BuildFileList(const QString& pFolder, const QString& pExt, FileStatusCache* pCache)
+{
+    QStringList files;
+    GetFileNames(pFolder, pExt, files);
+    SortStrArray(files, true, files);
+    QVector<FileListItem> items;
+    items.reserve(files.size() - 1);
+    for (qsizetype i = 1; i < files.size(); ++i) {
+        const QString path = filePath(pFolder, files.at(i));
+        const FileStatusCache::Result r = pCache ? pCache->Lookup(path) : ExamineQuestionFile(path);
+        items.append({files.at(i), MakeFileEntry(files.at(i), r.status, r.lineCnt, r.bqCnt, 36, 5, 5)});
+    }
+    return items;
+}
+
+} // namespace chooser
+
+void GetFileStatus(const QString& pFolder, const QStringList& pFiles, QStringList& oStatus)
+{
+    oStatus = QStringList{QString()};
+    for (qsizetype i = 1; i < pFiles.size(); ++i)
+        oStatus.append(chooser::ExamineQuestionFile(filePath(pFolder, pFiles.at(i))).status);
+}
+
+void CountLinesAndBq(const QString& pFolder, const QStringList& pFiles, const QStringList& pStatus,
+                     QVector<int>& oLineCnt, QVector<int>& oBqCnt)
+{
+    oLineCnt = QVector<int>(pFiles.size(), 0);
+    oBqCnt = QVector<int>(pFiles.size(), 0);
+    for (qsizetype i = 1; i < pFiles.size(); ++i) {
+        if (i < pStatus.size() && !pStatus.at(i).isEmpty())
+            continue;
+        const auto r = chooser::ExamineQuestionFile(filePath(pFolder, pFiles.at(i)));
+        // Changed in between into a file that cannot be studied: no counts rather than wrong ones.
+        if (!r.status.isEmpty())
+            continue;
+        oLineCnt[i] = r.lineCnt;
+        oBqCnt[i] = r.bqCnt;
+    }
+}
+
+QString MakeFileEntry(const QString& pFile, const QString& pStatus, int pLineCnt, int pBqCnt, int pWidthName,
+                      int pWidthLine, int pWidthBq)
+{
+    const QString fnm = QStringLiteral("fnm=") + pFile;
+    if (!pStatus.isEmpty())
+        return pFile + QStringLiteral("【") + pStatus + QStringLiteral("】") + QString(40, QLatin1Char(' ')) + fnm;
+    return PadStrByByte(pFile, pWidthName, false) + FormatNumRight(pLineCnt, pWidthLine) +
+           FormatNumRight(pBqCnt, pWidthBq) + QStringLiteral("    ") + fnm;
+}
