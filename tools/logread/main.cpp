@@ -11,7 +11,7 @@ const char kUsage[] =
     "usage: logread TRACE_LOG\n"
     "Prints a trace log (log/*_log.txt of an installation) with every entry deciphered, as UTF-8.\n"
     "A line whose check code does not match is marked \"!!\", a line of no known form \"??\".\n"
-    "Exit status: 0 every line matches, 1 some line does not, 2 usage error or unreadable file.\n";
+    "Exit status: 0 the log passes its checks, 1 it fails one, 2 usage error or unreadable file.\n";
 } // namespace
 
 int main(int argc, char** argv)
