@@ -5,7 +5,6 @@
 #include "common/modFunction.h"
 #include "platform/AppInfo.h"
 #include "platform/End.h"
-#include "platform/ErrorText.h"
 #include "platform/MsgBox.h"
 #include "platform/gui/Window.h"
 #include "signin/UserList.h"

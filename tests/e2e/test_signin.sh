@@ -43,6 +43,19 @@ e2e_key "$win" Return
 e2e_wait_exit "$APP_PID" 60
 [ "$(e2e_read_sjis "$LIST" | tr -d '\r')" = "$(printf '山田 太郎\nHanako')" ] || e2e_fail "second name not appended"
 
+# --- A name the list holds only approximately is one learner ----------------------------------------
+# "〜" is stored as "～" (81 60); typing it again, and a lock file left with garbage in it, change nothing.
+printf 'garbage\0\377' >"$ROOT/bin/sokutoku.lock"
+for round in 1 2; do
+    open_signin
+    e2e_type "$win" "ゆき〜"
+    [ "$round" = 2 ] && e2e_screenshot signin-approximate
+    e2e_key "$win" Return
+    e2e_wait_exit "$APP_PID" 60
+done
+[ "$(e2e_read_sjis "$LIST" | tr -d '\r')" = "$(printf '山田 太郎\nHanako\nゆき～')" ] ||
+    e2e_fail "approximate name: $(e2e_read_sjis "$LIST" | cat -A)"
+
 # --- 終了 ends the program and leaves the list as it was ------------------------------------------------
 before=$(sha256sum "$LIST")
 open_signin
