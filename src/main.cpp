@@ -1,6 +1,7 @@
 #include "app/modMain.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/MsgBoxPresenter.h"
+#include "quiz/frmText.h"
 #include "signin/frmLogin.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
     platform::InstallMsgBoxPresenter();
     platform::InstallSoundPresenter();
     platform::InstallShellPresenter();
-    SetStartupWindows({.showSignIn = ShowLoginForm, .showQuizWindow = {}});
+    SetStartupWindows({.showSignIn = ShowLoginForm, .showQuizWindow = ShowQuizWindow});
     Main();
     return app.exec();
 }

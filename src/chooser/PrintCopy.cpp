@@ -32,3 +32,12 @@ void ConvLinesToUnderline(const QStringList& pLines, QStringList& oLines)
         out.append(i == 0 ? QString() : ConvBqToUnderline(pLines.at(i)));
     oLines = std::move(out);
 }
+
+QString PrintCopySuffix() { return QStringLiteral("_空欄問題印刷用.txt"); }
+
+bool IsPrintCopyName(const QString& pFileName) { return pFileName.toLower().contains(PrintCopySuffix()); }
+
+QString MakePrintCopyName(const QString& pFileName)
+{
+    return pFileName.toLower().replace(QStringLiteral(".txt"), PrintCopySuffix());
+}

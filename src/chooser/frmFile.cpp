@@ -1,8 +1,127 @@
 #include "chooser/frmFile.h"
 
+#include "app/AppContext.h"
+#include "chooser/History.h"
+#include "chooser/PrintCopy.h"
+#include "chooser/RecordExport.h"
+#include "chooser/gui/ListBoxLines.h"
+#include "common/modFunction.h"
+#include "platform/AppInfo.h"
+#include "platform/Clock.h"
+#include "platform/End.h"
+#include "platform/Shell.h"
+#include "platform/gui/Window.h"
+#include "question/CharCode.h"
+#include "question/Document.h"
+#include "question/TxtCheck.h"
+#include "quiz/ExternalTools.h"
+#include "settings/SettingInfo.h"
+#include "store/modDB_SQLite.h"
+#include "support/frmMsg.h"
+#include "support/modLog.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 bool gFrmFileHaveSelected = false;
+
+namespace {
+
+const QString kNotify = QStringLiteral("notify.wav");
+const QString kStart = QStringLiteral("start.wav");
+const QString kMsgSelectOne = QStringLiteral("ファイルを一つ選択してください。");
+
+// The question files' limits, the capacity of the document.
+constexpr int kMaxLine = 100;
+constexpr int kMaxByte = 100;
+
+// Columns a list shows without scrolling sideways: the file list its name and both counts (46) and a
+// little of the four spaces, so the "fnm=" part lies beyond the edge; the history a run line with a
+// 36-byte file name (24 + 36).
+constexpr int kFileListColumns = 48;
+constexpr int kRecordListColumns = 62;
+
+// Layout grid, pixels at 96 DPI (converted through twips, so other resolutions scale alike).
+constexpr int kMargin = 8;
+constexpr int kListTop = 80;
+constexpr int kListHeight = 424;
+constexpr int kButtonWidth = 104;
+
+QColor PaleYellow() { return QColor(255, 255, 192); }
+
+void placePx(QWidget* pCtl, int pLeft, int pTop, int pWidth, int pHeight)
+{
+    const int tx = platform::TwipsPerPixelX();
+    const int ty = platform::TwipsPerPixelY();
+    platform::PlaceTwips(pCtl, pLeft * tx, pTop * ty, pWidth * tx, pHeight * ty);
+}
+
+QLabel* makeLabel(QWidget* pParent, const QString& pName, const QString& pText)
+{
+    auto* l = new QLabel(pText, pParent);
+    l->setObjectName(pName);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QLabel* makeValueLabel(QWidget* pParent, const QString& pName)
+{
+    QLabel* l = makeLabel(pParent, pName, QString());
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, PaleYellow());
+    pal.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(pal);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setIndent(3);
+    return l;
+}
+
+QPushButton* makeButton(QWidget* pParent, const QString& pName, const QString& pText)
+{
+    auto* b = new QPushButton(pText, pParent);
+    b->setObjectName(pName);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QListWidget* makeList(QWidget* pParent, const QString& pName, const QFont& pFont)
+{
+    auto* l = new QListWidget(pParent);
+    l->setObjectName(pName);
+    l->setFont(pFont);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    l->setTextElideMode(Qt::ElideNone);
+    l->setWordWrap(false);
+    l->setUniformItemSizes(true);
+    return l;
+}
+
+// Width in pixels of a list that shows pColumns half-width columns of its font beside its scroll bar.
+int listWidthFor(QListWidget* pList, int pColumns)
+{
+    const QFontMetricsF fm(pList->font());
+    const qreal text = fm.horizontalAdvance(QString(pColumns, QLatin1Char('0')));
+    const int scroll = pList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pList);
+    const int frame = pList->frameWidth() * 2;
+    // The view's own margin around an item's text (focus frame and text margin), both sides.
+    const int itemMargin = 2 * (pList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pList) + 1);
+    return static_cast<int>(std::ceil(text)) + scroll + frame + itemMargin;
+}
+
+} // namespace
 
 frmFile* frmFile::Instance()
 {
@@ -12,7 +131,392 @@ frmFile* frmFile::Instance()
     return instance;
 }
 
-frmFile::frmFile(QWidget* pParent) : QDialog(pParent)
+frmFile::frmFile(QWidget* pParent)
+    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmFile"));
+    setFont(platform::DefaultFormFont());
+    const QFont gothic = platform::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9.75);
+
+    // --- the question files, left -------------------------------------------------------------------
+    lstFile = makeList(this, QStringLiteral("lstFile"), gothic);
+    const int fileListW = listWidthFor(lstFile, kFileListColumns);
+    const int buttonX = kMargin + fileListW + kMargin;
+
+    lblUser = makeLabel(this, QStringLiteral("lblUser"), QStringLiteral("利用者"));
+    placePx(lblUser, kMargin, 11, 40, 16);
+    lblUserName = makeValueLabel(this, QStringLiteral("lblUserName"));
+    placePx(lblUserName, kMargin + 42, 8, 180, 21);
+    lblFolder = makeLabel(this, QStringLiteral("lblFolder"), QStringLiteral("親フォルダ"));
+    placePx(lblFolder, kMargin + 236, 11, 56, 16);
+    lblParentFolder = makeValueLabel(this, QStringLiteral("lblParentFolder"));
+
+    lblTxtFolder = makeLabel(this, QStringLiteral("lblTxtFolder"), QStringLiteral("txtフォルダ"));
+    placePx(lblTxtFolder, kMargin, 42, 120, 16);
+    cmdRefresh = makeButton(this, QStringLiteral("cmdRefresh"), QStringLiteral("更新(&R)"));
+    placePx(cmdRefresh, buttonX, 36, kButtonWidth, 26);
+
+    lblFileHeader = makeLabel(this, QStringLiteral("lblFileHeader"),
+                              QStringLiteral("ファイル名") + QString(14, QChar(0x3000)) + QStringLiteral(" 行") +
+                                  QChar(0x3000) + QStringLiteral("空欄"));
+    lblFileHeader->setFont(gothic);
+    // Over the entries' first column: the list's frame and the item's text margin.
+    const int textX = lstFile->frameWidth() +
+                      lstFile->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstFile) + 1;
+    placePx(lblFileHeader, kMargin + textX, 62, fileListW - textX, 16);
+    placePx(lstFile, kMargin, kListTop, fileListW, kListHeight);
+
+    cmdSelect = makeButton(this, QStringLiteral("cmdSelect"), QStringLiteral("選択"));
+    cmdSelect->setDefault(true);
+    placePx(cmdSelect, buttonX, kListTop, kButtonWidth, 32);
+    cmdCancel = makeButton(this, QStringLiteral("cmdCancel"), QStringLiteral("ｷｬﾝｾﾙ(&C)"));
+    placePx(cmdCancel, buttonX, kListTop + 40, kButtonWidth, 28);
+    cmdEdit = makeButton(this, QStringLiteral("cmdEdit"), QStringLiteral("編集(&E)"));
+    placePx(cmdEdit, buttonX, kListTop + 76, kButtonWidth, 28);
+    lblOpenFolder[0] = makeLabel(this, QStringLiteral("lblOpenFolder_0"), QStringLiteral("txtフォルダを"));
+    placePx(lblOpenFolder[0], buttonX, kListTop + 132, kButtonWidth, 16);
+    cmdOpenFolder[0] = makeButton(this, QStringLiteral("cmdOpenFolder_0"), QStringLiteral("開く(&T)"));
+    placePx(cmdOpenFolder[0], buttonX, kListTop + 150, kButtonWidth, 28);
+    lblOpenFolder[1] = makeLabel(this, QStringLiteral("lblOpenFolder_1"), QStringLiteral("printフォルダを"));
+    placePx(lblOpenFolder[1], buttonX, kListTop + 190, kButtonWidth, 16);
+    cmdOpenFolder[1] = makeButton(this, QStringLiteral("cmdOpenFolder_1"), QStringLiteral("開く(&P)"));
+    placePx(cmdOpenFolder[1], buttonX, kListTop + 208, kButtonWidth, 28);
+
+    const int belowList = kListTop + kListHeight + 10;
+    lblConvFile = makeLabel(this, QStringLiteral("lblConvFile"), QStringLiteral("[ ]内を下線に置き換えた印刷用ファイルを"));
+    placePx(lblConvFile, kMargin, belowList + 5, 236, 16);
+    cmdConvFile = makeButton(this, QStringLiteral("cmdConvFile"), QStringLiteral("作成(&M)"));
+    cmdConvFile->setToolTip(QStringLiteral("印刷用テキストファイルは print フォルダに作成します"));
+    placePx(cmdConvFile, kMargin + 240, belowList, 88, 28);
+
+    // --- the study history, right ---------------------------------------------------------------------
+    const int recX = buttonX + kButtonWidth + 20;
+    lstRecord = makeList(this, QStringLiteral("lstRecord"), gothic);
+    int recListW = listWidthFor(lstRecord, kRecordListColumns);
+
+    int x = recX;
+    auto next = [&x](QWidget* pCtl, int pTop, int pWidth, int pHeight, int pGap = 4) {
+        placePx(pCtl, x, pTop, pWidth, pHeight);
+        x += pWidth + pGap;
+    };
+    lblRecord[0] = makeLabel(this, QStringLiteral("lblRecord_0"), QStringLiteral("学習記録"));
+    next(lblRecord[0], 43, 50, 16);
+    txtYmd = new QLineEdit(this);
+    txtYmd->setObjectName(QStringLiteral("txtYmd"));
+    txtYmd->setFont(gothic);
+    next(txtYmd, 38, 84, 24);
+    lblRecord[1] = makeLabel(this, QStringLiteral("lblRecord_1"), QStringLiteral("までの"));
+    next(lblRecord[1], 43, 36, 16);
+    txtWeekN = new QLineEdit(this);
+    txtWeekN->setObjectName(QStringLiteral("txtWeekN"));
+    txtWeekN->setFont(gothic);
+    txtWeekN->setAlignment(Qt::AlignRight);
+    txtWeekN->setAttribute(Qt::WA_InputMethodEnabled, false); // half-width digits
+    txtWeekN->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferLatin);
+    next(txtWeekN, 38, 40, 24);
+    lblRecord[2] = makeLabel(this, QStringLiteral("lblRecord_2"), QStringLiteral("週間分"));
+    next(lblRecord[2], 43, 38, 16);
+    cmdInc[1] = makeButton(this, QStringLiteral("cmdInc_1"), QStringLiteral("<"));
+    next(cmdInc[1], 37, 26, 26, 2);
+    cmdInc[0] = makeButton(this, QStringLiteral("cmdInc_0"), QStringLiteral(">"));
+    next(cmdInc[0], 37, 26, 26, 14);
+    lblRecord[3] = makeLabel(this, QStringLiteral("lblRecord_3"), QStringLiteral("ファイルに"));
+    next(lblRecord[3], 43, 54, 16);
+    cmdFile = makeButton(this, QStringLiteral("cmdFile"), QStringLiteral("出力(&O)"));
+    next(cmdFile, 36, 80, 28, 0);
+    // The row of history controls reads as one sentence above the list; the list is at least as wide.
+    recListW = std::max(recListW, x - recX);
+    const int innerW = recX + recListW + kMargin;
+
+    placePx(lstRecord, recX, kListTop, recListW, kListHeight);
+
+    x = recX;
+    lblSum[0] = makeLabel(this, QStringLiteral("lblSum_0"), QStringLiteral("総学習時間"));
+    next(lblSum[0], belowList + 5, 62, 16);
+    lblSumTime = makeValueLabel(this, QStringLiteral("lblSumTime"));
+    next(lblSumTime, belowList + 2, 150, 22, 24);
+    lblSum[1] = makeLabel(this, QStringLiteral("lblSum_1"), QStringLiteral("総回答数"));
+    next(lblSum[1], belowList + 5, 50, 16);
+    lblSumAns = makeValueLabel(this, QStringLiteral("lblSumAns"));
+    lblSumAns->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    next(lblSumAns, belowList + 2, 70, 22);
+    lblSum[2] = makeLabel(this, QStringLiteral("lblSum_2"), QStringLiteral("問"));
+    next(lblSum[2], belowList + 5, 20, 16);
+
+    // --- top right ------------------------------------------------------------------------------------
+    cmdEnd = makeButton(this, QStringLiteral("cmdEnd"), QStringLiteral("終了(&Q)"));
+    placePx(cmdEnd, innerW - kMargin - 92, 6, 92, 26);
+    placePx(lblParentFolder, kMargin + 294, 8, innerW - kMargin - 92 - 12 - (kMargin + 294), 21);
+
+    // The list first: arrow keys choose a file and Enter selects it.
+    setTabOrder(lstFile, cmdSelect);
+    setTabOrder(cmdSelect, cmdCancel);
+    setTabOrder(cmdCancel, cmdEdit);
+    setTabOrder(cmdEdit, cmdOpenFolder[0]);
+    setTabOrder(cmdOpenFolder[0], cmdOpenFolder[1]);
+    setTabOrder(cmdOpenFolder[1], cmdRefresh);
+    setTabOrder(cmdRefresh, cmdConvFile);
+    setTabOrder(cmdConvFile, txtYmd);
+    setTabOrder(txtYmd, txtWeekN);
+    setTabOrder(txtWeekN, cmdInc[1]);
+    setTabOrder(cmdInc[1], cmdInc[0]);
+    setTabOrder(cmdInc[0], cmdFile);
+    setTabOrder(cmdFile, lstRecord);
+    setTabOrder(lstRecord, cmdEnd);
+
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(cmdOpenFolder[0], &QPushButton::clicked, this, [this] { cmdOpenFolder_Click(0); });
+    connect(cmdOpenFolder[1], &QPushButton::clicked, this, [this] { cmdOpenFolder_Click(1); });
+    connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+    connect(cmdConvFile, &QPushButton::clicked, this, [this] { cmdConvFile_Click(); });
+    connect(cmdFile, &QPushButton::clicked, this, [this] { cmdFile_Click(); });
+    connect(cmdInc[0], &QPushButton::clicked, this, [this] { cmdInc_Click(0); });
+    connect(cmdInc[1], &QPushButton::clicked, this, [this] { cmdInc_Click(1); });
+    connect(txtYmd, &QLineEdit::textChanged, this, [this] { txtYmd_Change(); });
+    connect(txtWeekN, &QLineEdit::textChanged, this, [this] { txtWeekN_Change(); });
+    platform::SetActivateHandler(this, [this] { Form_Activate(); });
+
+    const QMargins fr = platform::FormFrame();
+    platform::SetFormSizePx(this, innerW + fr.left() + fr.right(),
+                            belowList + 28 + kMargin + 4 + fr.top() + fr.bottom());
+    setFixedSize(size());
+    Form_Load();
 }
+
+QString frmFile::TxtFolder() const { return gParentFolder + QStringLiteral("/txt"); }
+
+void frmFile::RefreshFileList() { FillFileList(TxtFolder(), QStringLiteral("txt"), lstFile, &mFileCache); }
+
+void frmFile::Form_Load()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.Form_Load"));
+    setWindowTitle(platform::AppTitle() + QStringLiteral(" Ver") + platform::VersionText() +
+                   QStringLiteral(" ファイル選択"));
+    lblUserName->setText(gUserName);
+    lblParentFolder->setText(gParentFolder);
+    RefreshFileList();
+}
+
+void frmFile::Form_Activate()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.Form_Activate"));
+
+    // At the top of the screen, centred across it.
+    const int widthTwips = platform::FormGeometryPx(this).width() * platform::TwipsPerPixelX();
+    const int leftTwips = (platform::ScreenWidthTwips() - widthTwips) / 2;
+    platform::SetFormPosPx(this, platform::TwipsToPixelsX(leftTwips), 0);
+
+    // At the first choice there is no file to go back to.
+    cmdCancel->setEnabled(!gDocument.gTxtFilePath.isEmpty());
+    RefreshFileList();
+
+    gBolSkipChange = true;
+    txtYmd->setText(platform::Now().date().toString(QStringLiteral("yyyy/MM/dd")));
+    txtWeekN->setText(QStringLiteral("1"));
+    gBolSkipChange = false;
+    DispStudyRecord(chooser::WeekNOfText(txtWeekN->text()));
+    lstFile->setFocus();
+}
+
+void frmFile::GetSelectedFile(QString& oFileName, QString& oMsg, bool& oBolOk) const
+{
+    oBolOk = false;
+    oFileName.clear();
+    oMsg.clear();
+    const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
+    if (chosen.isEmpty()) {
+        oMsg = kMsgSelectOne;
+        return;
+    }
+    // The name travels beside the entry's text, so a name holding "fnm=" is still read whole.
+    const QString name = chosen.first()->data(Qt::UserRole).toString();
+    if (IsPrintCopyName(name)) {
+        oMsg = QStringLiteral("印刷用ファイル以外を一つ選択してください。");
+        return;
+    }
+    oFileName = name;
+    oBolOk = true;
+}
+
+void frmFile::cmdSelect_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdSelect_Click"));
+    QString name;
+    QString msg;
+    bool ok = false;
+    GetSelectedFile(name, msg, ok);
+    if (!ok) {
+        DispFrmMsg(this, msg, 0, kNotify);
+        return;
+    }
+    gFrmFileHaveSelected = true;
+    const QString path = TxtFolder() + QLatin1Char('/') + name;
+    QString errMsg;
+    int errLine = 1;
+    // A refused file leaves the document being studied, and its path, as they were.
+    if (CheckTxtFileKeep(path, kMaxLine, kMaxByte, gDocument.gTxtLines, errMsg, errLine)) {
+        gDocument.gTxtFilePath = path;
+        hide();
+        PlayWav(kStart);
+        return;
+    }
+    // A file gone or unreadable since it was listed has nothing to open in the editor.
+    if (errMsg == MakeUnreadableErrMsg(path)) {
+        DispFrmMsg(this, errMsg, 0, kNotify);
+        return;
+    }
+    if (DispFrmMsg(this, errMsg + QStringLiteral("\r\n\r\nこのファイルを開きますか？"), 4, kNotify) == 1)
+        OpenTextEditor(gSetting.TextEditor, path, errLine);
+}
+
+void frmFile::cmdCancel_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdCancel_Click"));
+    gFrmFileHaveSelected = false;
+    hide();
+}
+
+void frmFile::cmdEdit_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdEdit_Click"));
+    const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
+    if (chosen.isEmpty()) {
+        DispFrmMsg(this, kMsgSelectOne, 0, kNotify);
+        return;
+    }
+    const QString path = TxtFolder() + QLatin1Char('/') + chosen.first()->data(Qt::UserRole).toString();
+    const QFileInfo fi(path);
+    if (!fi.isFile() || !fi.isReadable()) {
+        DispFrmMsg(this, MakeUnreadableErrMsg(path), 0, kNotify);
+        return;
+    }
+    OpenTextEditor(gSetting.TextEditor, path, 1);
+}
+
+void frmFile::cmdRefresh_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdRefresh_Click"));
+    RefreshFileList();
+}
+
+void frmFile::cmdOpenFolder_Click(int pIndex)
+{
+    platform::ShellOpen(pIndex == 0 ? TxtFolder() : gParentFolder + QStringLiteral("/print"));
+}
+
+void frmFile::cmdEnd_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdEnd_Click"));
+    SQLite3Close(gDbHandle);
+    platform::EndProgram();
+}
+
+void frmFile::cmdConvFile_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdConvFile_Click"));
+    QString name;
+    QString msg;
+    bool ok = false;
+    GetSelectedFile(name, msg, ok);
+    if (!ok) {
+        DispFrmMsg(this, msg, 0, kNotify);
+        return;
+    }
+    const QString src = TxtFolder() + QLatin1Char('/') + name;
+    const QString dst = gParentFolder + QStringLiteral("/print/") + MakePrintCopyName(name);
+    QStringList lines;
+    QString errMsg;
+    int errLine = 0;
+    CheckTxtFile(src, kMaxLine, kMaxByte, lines, errMsg, errLine);
+    if (!errMsg.isEmpty()) {
+        DispFrmMsg(this, errMsg, 0, kNotify);
+        return;
+    }
+    QStringList out;
+    ConvLinesToUnderline(lines, out);
+    QString reason;
+    if (!WriteLinesToFile(out, dst, 1, &reason)) {
+        DispFrmMsg(this, chooser::MakeWriteErrMsg(dst, reason), 0, kNotify);
+        return;
+    }
+    PlayWav(kStart);
+    RefreshFileList();
+}
+
+void frmFile::cmdFile_Click()
+{
+    QStringList items;
+    GetListItems(lstRecord, items);
+    // The file holds the range the list shows, so its name says that range's weeks.
+    const QString name = chooser::MakeRecordFileName(gUserName, platform::Now().date(), mShownWeekN);
+    const QStringList lines = chooser::MakeRecordFileLines(name, lblSumTime->text(), lblSumAns->text(), items);
+    const QString path = gParentFolder + QStringLiteral("/rec/") + name;
+    QString reason;
+    if (!WriteLinesToFile(lines, path, 0, &reason)) {
+        DispFrmMsg(this, chooser::MakeWriteErrMsg(path, reason), 0, kNotify);
+        return;
+    }
+    if (DispFrmMsg(this, QStringLiteral("学習記録をファイルに出力しました。\r\nこのファイルを開きますか？\r\n"), 4, kStart) ==
+        1)
+        OpenTextEditor(gSetting.TextEditor, path, 1);
+}
+
+void frmFile::cmdInc_Click(int pIndex)
+{
+    const QString t = txtWeekN->text();
+    if (!IsAllDigits(t))
+        return;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok); // too many digits for a number is outside 1..53 too
+    if (pIndex == 0 && v >= 1 && v <= 52)
+        txtWeekN->setText(QString::number(v + 1));
+    else if (pIndex == 1 && v >= 2 && v <= 53)
+        txtWeekN->setText(QString::number(v - 1));
+}
+
+void frmFile::txtYmd_Change()
+{
+    if (gBolSkipChange)
+        return;
+    if (const int n = chooser::WeekNOfText(txtWeekN->text()); n > 0)
+        DispStudyRecord(n);
+}
+
+void frmFile::txtWeekN_Change()
+{
+    if (gBolSkipChange)
+        return;
+    if (const int n = chooser::WeekNOfText(txtWeekN->text()); n > 0)
+        DispStudyRecord(n);
+}
+
+void frmFile::DispStudyRecord(int pWeekN)
+{
+    const QDate endDay = chooser::EndDateOfText(txtYmd->text());
+    if (!chooser::IsRangeValid(endDay, pWeekN))
+        return;
+    const QDateTime end(endDay, QTime(0, 0));
+    const int days = 7 * pWeekN;
+    QStringList rows;
+    DBSelRecTobira(end, days, gUserName, rows, true);
+    QStringList lines;
+    MakeRecordLines(rows, end, days, lines, true);
+    SetListFromArray(lines, lstRecord);
+    lblSumTime->setText(GetTimeStrFromSec(DBSelSumTimeTobira(end, days, gUserName)));
+    lblSumAns->setText(QString::number(DBSelSumAnsTobira(end, days, gUserName)));
+    mShownWeekN = pWeekN;
+}
+
+void frmFile::closeEvent(QCloseEvent* pEvent)
+{
+    pEvent->ignore();
+    if (cmdCancel->isEnabled())
+        cmdCancel_Click();
+    else
+        cmdEnd_Click();
+}
+
+void frmFile::reject() {}

@@ -1,5 +1,13 @@
 #pragma once
+#include "chooser/FileList.h"
+
 #include <QDialog>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 
 // True after 選択 of a file (which is then gDocument.gTxtFilePath with its lines in gDocument.gTxtLines),
 // False after ｷｬﾝｾﾙ. Kept between showings until one of the two runs again.
@@ -12,6 +20,72 @@ class frmFile : public QDialog {
 public:
     static frmFile* Instance();
 
+    // Left half: the question files and the commands on them.
+    QLabel* lblUser = nullptr; // "利用者"
+    QLabel* lblUserName = nullptr;
+    QLabel* lblFolder = nullptr; // "親フォルダ"
+    QLabel* lblParentFolder = nullptr;
+    QLabel* lblTxtFolder = nullptr;
+    QLabel* lblFileHeader = nullptr; // column heads above the list
+    QListWidget* lstFile = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdSelect = nullptr; // default button (Enter)
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    std::array<QLabel*, 2> lblOpenFolder{};         // "txtフォルダを", "printフォルダを"
+    std::array<QPushButton*, 2> cmdOpenFolder{};    // 0: txt folder, 1: print folder
+    QLabel* lblConvFile = nullptr;
+    QPushButton* cmdConvFile = nullptr;
+    QPushButton* cmdEnd = nullptr;
+
+    // Right half: the study history.
+    std::array<QLabel*, 4> lblRecord{}; // "学習記録", "までの", "週間分", "ファイルに"
+    QLineEdit* txtYmd = nullptr;
+    QLineEdit* txtWeekN = nullptr;
+    std::array<QPushButton*, 2> cmdInc{}; // 0: ">" one week more, 1: "<" one week less
+    QPushButton* cmdFile = nullptr;
+    QListWidget* lstRecord = nullptr;
+    std::array<QLabel*, 3> lblSum{}; // "総学習時間", "総回答数", "問"
+    QLabel* lblSumTime = nullptr;
+    QLabel* lblSumAns = nullptr;
+
+    // True while the program itself writes txtYmd and txtWeekN.
+    bool gBolSkipChange = false;
+
+    void Form_Load();
+    void Form_Activate();
+    void cmdSelect_Click();
+    void cmdCancel_Click();
+    void cmdEdit_Click();
+    void cmdRefresh_Click();
+    void cmdOpenFolder_Click(int pIndex);
+    [[noreturn]] void cmdEnd_Click();
+    void cmdConvFile_Click();
+    void cmdFile_Click();
+    void cmdInc_Click(int pIndex);
+    void txtYmd_Change();
+    void txtWeekN_Change();
+
+    // The file name of the selected entry; not OK (with the message to show) when none is selected or it
+    // is a printable copy.
+    void GetSelectedFile(QString& oFileName, QString& oMsg, bool& oBolOk) const;
+
+    // The history for pWeekN weeks ending at the date of txtYmd: list and totals. A date box that holds
+    // no date leaves them as they are.
+    void DispStudyRecord(int pWeekN);
+
+protected:
+    // Closing by the frame is ｷｬﾝｾﾙ when there is a file to go back to, 終了 otherwise.
+    void closeEvent(QCloseEvent* pEvent) override;
+
+public slots:
+    void reject() override; // Esc: no button of this window answers it
+
 private:
     explicit frmFile(QWidget* pParent = nullptr);
+    QString TxtFolder() const;
+    void RefreshFileList();
+
+    chooser::FileStatusCache mFileCache;
+    int mShownWeekN = 1; // weeks of the history as the list shows it
 };

@@ -189,14 +189,14 @@ bool ReadLinesFromFile(const QString& pPath, QStringList& oLines)
     return true;
 }
 
-bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxSta)
+bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxSta, QString* oReason)
 {
     QByteArray data;
     for (qsizetype i = std::max(0, pIdxSta); i < pLines.size(); ++i) {
         data += ToSjis(pLines.at(i));
         data += "\r\n";
     }
-    return WriteFileBytes(pPath, data);
+    return WriteFileBytes(pPath, data, oReason);
 }
 
 namespace {
@@ -243,18 +243,28 @@ bool writeInPlace(const QString& pPath, const QByteArray& pBytes)
 }
 } // namespace
 
-bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes)
+bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes, QString* oReason)
 {
     QSaveFile f(pPath);
+    auto fail = [&] {
+        if (oReason)
+            *oReason = f.errorString();
+        return false;
+    };
     if (!f.open(QIODevice::WriteOnly)) {
         // No temporary file beside it: an existing file is still written, in place.
-        return QFileInfo(pPath).isFile() && writeInPlace(pPath, pBytes);
+        if (QFileInfo(pPath).isFile() && writeInPlace(pPath, pBytes))
+            return true;
+        return fail();
     }
     if (f.write(pBytes) != pBytes.size()) {
+        const bool r = fail();
         f.cancelWriting();
-        return false;
+        return r;
     }
-    return f.commit();
+    if (!f.commit())
+        return fail();
+    return true;
 }
 
 bool AppendBytesToFile(const QString& pPath, const QByteArray& pBytes, int& oErrno)
@@ -369,4 +379,79 @@ QString FormatYmdWithWeekday(const QDate& pDate)
     static const char16_t* const kDays[] = {u"月", u"火", u"水", u"木", u"金", u"土", u"日"};
     return pDate.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('(') +
            QString::fromUtf16(kDays[pDate.dayOfWeek() - 1]) + QLatin1Char(')');
+}
+
+namespace {
+// Reads 1..pMaxDigits decimal digits at ioPos.
+bool readNumber(const QString& pText, qsizetype& ioPos, int pMaxDigits, int& oValue)
+{
+    int v = 0;
+    int n = 0;
+    while (ioPos < pText.size() && n < pMaxDigits) {
+        const char16_t c = pText.at(ioPos).unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        v = v * 10 + (c - u'0');
+        ++ioPos;
+        ++n;
+    }
+    oValue = v;
+    return n > 0;
+}
+
+bool isDateSep(const QString& pText, qsizetype pPos)
+{
+    return pPos < pText.size() && (pText.at(pPos) == QLatin1Char('/') || pText.at(pPos) == QLatin1Char('-'));
+}
+} // namespace
+
+bool ParseDateText(const QString& pText, QDate& oDate, int& oSecOfDay)
+{
+    qsizetype pos = 0;
+    qsizetype end = pText.size();
+    while (pos < end && pText.at(pos) == QLatin1Char(' '))
+        ++pos;
+    while (end > pos && pText.at(end - 1) == QLatin1Char(' '))
+        --end;
+    const QString t = pText.mid(pos, end - pos);
+    pos = 0;
+
+    int y = 0, m = 0, d = 0;
+    const qsizetype yearStart = pos;
+    if (!readNumber(t, pos, 4, y) || pos - yearStart != 4 || !isDateSep(t, pos))
+        return false;
+    ++pos;
+    if (!readNumber(t, pos, 2, m) || !isDateSep(t, pos))
+        return false;
+    ++pos;
+    if (!readNumber(t, pos, 2, d))
+        return false;
+    const QDate date(y, m, d);
+    if (!date.isValid())
+        return false;
+
+    int h = 0, n = 0, s = 0;
+    if (pos < t.size()) {
+        if (t.at(pos) != QLatin1Char(' '))
+            return false;
+        while (pos < t.size() && t.at(pos) == QLatin1Char(' '))
+            ++pos;
+        if (!readNumber(t, pos, 2, h) || pos >= t.size() || t.at(pos) != QLatin1Char(':'))
+            return false;
+        ++pos;
+        if (!readNumber(t, pos, 2, n))
+            return false;
+        if (pos < t.size()) {
+            if (t.at(pos) != QLatin1Char(':'))
+                return false;
+            ++pos;
+            if (!readNumber(t, pos, 2, s) || pos != t.size())
+                return false;
+        }
+        if (h > 23 || n > 59 || s > 59)
+            return false;
+    }
+    oDate = date;
+    oSecOfDay = h * 3600 + n * 60 + s;
+    return true;
 }

@@ -42,10 +42,11 @@ bool FolderExists(const QString& pPath);
 // Whole file as bytes. False when it cannot be opened or read.
 bool ReadFileBytes(const QString& pPath, QByteArray& oBytes);
 
-// Creates or replaces pPath with pBytes; the file appears complete or not at all. False when it failed.
-// Where no temporary file can be made beside pPath (a folder that cannot be written), an existing
-// file is written in place and flushed to the disk; its old bytes are put back if that fails.
-bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes);
+// Creates or replaces pPath with pBytes; the file appears complete or not at all. False when it failed,
+// with the system's reason in *oReason when given. Where no temporary file can be made beside pPath (a
+// folder that cannot be written), an existing file is written in place and flushed to the disk; its old
+// bytes are put back if that fails.
+bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes, QString* oReason = nullptr);
 
 // Splits decoded text into lines 1..N (element 0 empty): CR LF or a lone CR ends a line, a lone LF
 // stays inside its line, and no empty line follows a final line break.
@@ -55,8 +56,8 @@ void SplitTextLines(const QString& pText, QStringList& oLines);
 bool ReadLinesFromFile(const QString& pPath, QStringList& oLines);
 
 // Creates or overwrites pPath with elements pIdxSta..N, each followed by CR LF. The file appears
-// complete or not at all. False when it cannot be written.
-bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxSta);
+// complete or not at all. False when it cannot be written (the reason in *oReason when given).
+bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxSta, QString* oReason = nullptr);
 
 // Appends pText and CR LF to pPath (created when missing), then closes it. False when it failed.
 bool AppendLineToFile(const QString& pPath, const QString& pText);
@@ -78,6 +79,12 @@ bool WriteFirstBytesToFile(const QString& pPath, const QByteArray& pBytes, int& 
 
 // The platform's description of a failed file operation, from the system's error number.
 QString DescribeFileErrno(int pErrno);
+
+// A date text as the original platform's date conversion reads it: year/month/day with "/" or "-"
+// (a four-digit year, one- or two-digit month and day), optionally followed by a time h:n or h:n:s
+// (one or two digits each); blanks around it are ignored. A date alone is midnight. False when the text
+// is no valid date (oDate and oSecOfDay are then untouched).
+bool ParseDateText(const QString& pText, QDate& oDate, int& oSecOfDay);
 
 // Japanese one-character weekday: "yyyy/mm/dd(aaa)" → 2025/04/07(月).
 QString FormatYmdWithWeekday(const QDate& pDate);

@@ -1,6 +1,7 @@
 #include "store/modDB_SQLite.h"
 
 #include "app/AppContext.h"
+#include "common/modFunction.h"
 #include "platform/Clock.h"
 #include "platform/End.h"
 #include "platform/MsgBox.h"
@@ -157,32 +158,16 @@ QString FormatYmd(const QDate& pDate) { return pDate.toString(kFmtYmd); }
 QString FormatYmd(const QDateTime& pDate) { return pDate.toString(kFmtYmd); }
 QString FormatHms(const QDateTime& pDate) { return pDate.toString(kFmtHms); }
 
-// Wall-clock seconds of "yyyy/mm/dd hh:nn:ss", free of time zones, so that differences are plain
-// calendar arithmetic. False when the text is no such date and time. Read by hand: the history
-// totals parse two of these per record.
+// Wall-clock seconds of a date text, free of time zones, so that differences are plain calendar
+// arithmetic. Hand-edited records hold other forms of the same dates ("2024/3/3 9:01:00",
+// "2024-03-03 09:01:00"), read as the date conversion reads them. False when the text is no date.
 bool WallClockSecs(const QString& pText, qint64& oSecs)
 {
-    static const char kPattern[] = "dddd/dd/dd dd:dd:dd";
-    if (pText.size() != 19)
+    QDate d;
+    int secOfDay = 0;
+    if (!ParseDateText(pText, d, secOfDay))
         return false;
-    int v[6] = {0, 0, 0, 0, 0, 0};
-    int field = 0;
-    for (int i = 0; i < 19; ++i) {
-        const char16_t c = pText.at(i).unicode();
-        if (kPattern[i] == 'd') {
-            if (c < u'0' || c > u'9')
-                return false;
-            v[field] = v[field] * 10 + (c - u'0');
-        } else if (c != static_cast<char16_t>(kPattern[i])) {
-            return false;
-        } else {
-            ++field;
-        }
-    }
-    const QDate d(v[0], v[1], v[2]);
-    if (!d.isValid() || v[3] > 23 || v[4] > 59 || v[5] > 59)
-        return false;
-    oSecs = d.toJulianDay() * 86400 + v[3] * 3600 + v[4] * 60 + v[5];
+    oSecs = d.toJulianDay() * 86400 + secOfDay;
     return true;
 }
 

@@ -15,6 +15,15 @@ open_signin()
 
 latest_trace() { e2e_trace "$ROOT/log/$(ls "$ROOT/log" | tail -n1)"; }
 
+# After signing in the quiz window opens the file chooser; its 終了 ends the program.
+end_in_chooser()
+{
+    local chooser
+    chooser=$(e2e_wait_window 'ファイル選択' 60 "$APP_PID")
+    e2e_key "$chooser" alt+q
+    e2e_wait_exit "$APP_PID" 60
+}
+
 # --- A new Japanese name ------------------------------------------------------------------------------
 open_signin
 name=$(e2e_window_name "$win")
@@ -23,7 +32,7 @@ name=$(e2e_window_name "$win")
 e2e_type "$win" "山田 太郎"
 e2e_screenshot signin-typed
 e2e_key "$win" Return
-e2e_wait_exit "$APP_PID" 60
+end_in_chooser
 [ "$(od -An -tx1 "$LIST" | tr -d ' \n')" = "$(printf '山田 太郎\r\n' | iconv -f UTF-8 -t CP932 | od -An -tx1 | tr -d ' \n')" ] ||
     e2e_fail "user list after the first sign-in: $(e2e_read_sjis "$LIST" | cat -A)"
 trace=$(latest_trace) || e2e_fail "trace log fails its check codes"
@@ -34,13 +43,13 @@ grep -q '■frmLogin.cmdOK_Click$' <<<"$trace" || e2e_fail "no cmdOK_Click entry
 open_signin
 e2e_type "$win" "山田 太郎"
 e2e_key "$win" Return
-e2e_wait_exit "$APP_PID" 60
+end_in_chooser
 [ "$(e2e_read_sjis "$LIST")" = "$(printf '山田 太郎\r')" ] || e2e_fail "a known name was appended again"
 
 open_signin
 e2e_type "$win" "Hanako"
 e2e_key "$win" Return
-e2e_wait_exit "$APP_PID" 60
+end_in_chooser
 [ "$(e2e_read_sjis "$LIST" | tr -d '\r')" = "$(printf '山田 太郎\nHanako')" ] || e2e_fail "second name not appended"
 
 # --- A name the list holds only approximately is one learner ----------------------------------------

@@ -1,0 +1,120 @@
+#include "chooser/FileList.h"
+
+#include "common/Sjis.h"
+#include "common/modFunction.h"
+#include "question/CharCode.h"
+#include "question/TxtCheck.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString filePath(const QString& pFolder, const QString& pFile) { return pFolder + QLatin1Char('/') + pFile; }
+
+} // namespace
+
+QString UnreadableStatus() { return QStringLiteral("読み込めません"); }
+
+namespace chooser {
+
+FileStatusCache::Result ExamineQuestionFile(const QString& pPath)
+{
+    FileStatusCache::Result r;
+    QByteArray bytes;
+    if (!ReadFileBytes(pPath, bytes)) {
+        r.status = UnreadableStatus();
+        return r;
+    }
+    const int code = DetectCharCode(bytes);
+    if (code != kCodeAscii && code != kCodeSjis) {
+        r.status = QStringLiteral("文字コード＝") + GetCharCodeName(bytes);
+        return r;
+    }
+    // The list reads the lines as they are, tabs and all: only the brackets matter here.
+    QStringList lines;
+    SplitTextLines(FromSjis(bytes), lines);
+    QString msg;
+    int errLine = 0;
+    if (!ChkBracketNum(lines, msg, errLine) || !ChkBracketOrder(lines, msg, errLine)) {
+        r.status = QString::number(errLine) + QStringLiteral("行[ ]指定異常");
+        return r;
+    }
+    r.lineCnt = static_cast<int>(lines.size()) - 1;
+    const QString open = QStringLiteral("[");
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        r.bqCnt += CountStr(lines.at(i), open);
+    return r;
+}
+
+FileStatusCache::Result FileStatusCache::Lookup(const QString& pPath)
+{
+    const QFileInfo fi(pPath);
+    const qint64 size = fi.exists() ? fi.size() : -1;
+    const QDateTime modified = fi.lastModified();
+    const QDateTime changed = fi.metadataChangeTime();
+    auto it = mEntries.find(pPath);
+    if (it != mEntries.end() && size >= 0 && it->size == size && it->modified == modified && it->changed == changed)
+        return it->result;
+    Entry e;
+    e.size = size;
+    e.modified = modified;
+    e.changed = changed;
+    e.result = ExamineQuestionFile(pPath);
+    // A file that could not be read is examined again next time: it may be readable by then.
+    if (size >= 0 && e.result.status != UnreadableStatus())
+        mEntries.insert(pPath, e);
+    else
+        mEntries.remove(pPath);
+    return e.result;
+}
+
+QVector<FileListItem> BuildFileList(const QString& pFolder, const QString& pExt, FileStatusCache* pCache)
+{
+    QStringList files;
+    GetFileNames(pFolder, pExt, files);
+    SortStrArray(files, true, files);
+    QVector<FileListItem> items;
+    items.reserve(files.size() - 1);
+    for (qsizetype i = 1; i < files.size(); ++i) {
+        const QString path = filePath(pFolder, files.at(i));
+        const FileStatusCache::Result r = pCache ? pCache->Lookup(path) : ExamineQuestionFile(path);
+        items.append({files.at(i), MakeFileEntry(files.at(i), r.status, r.lineCnt, r.bqCnt, 36, 5, 5)});
+    }
+    return items;
+}
+
+} // namespace chooser
+
+void GetFileStatus(const QString& pFolder, const QStringList& pFiles, QStringList& oStatus)
+{
+    oStatus = QStringList{QString()};
+    for (qsizetype i = 1; i < pFiles.size(); ++i)
+        oStatus.append(chooser::ExamineQuestionFile(filePath(pFolder, pFiles.at(i))).status);
+}
+
+void CountLinesAndBq(const QString& pFolder, const QStringList& pFiles, const QStringList& pStatus,
+                     QVector<int>& oLineCnt, QVector<int>& oBqCnt)
+{
+    oLineCnt = QVector<int>(pFiles.size(), 0);
+    oBqCnt = QVector<int>(pFiles.size(), 0);
+    for (qsizetype i = 1; i < pFiles.size(); ++i) {
+        if (i < pStatus.size() && !pStatus.at(i).isEmpty())
+            continue;
+        const auto r = chooser::ExamineQuestionFile(filePath(pFolder, pFiles.at(i)));
+        // Changed in between into a file that cannot be studied: no counts rather than wrong ones.
+        if (!r.status.isEmpty())
+            continue;
+        oLineCnt[i] = r.lineCnt;
+        oBqCnt[i] = r.bqCnt;
+    }
+}
+
+QString MakeFileEntry(const QString& pFile, const QString& pStatus, int pLineCnt, int pBqCnt, int pWidthName,
+                      int pWidthLine, int pWidthBq)
+{
+    const QString fnm = QStringLiteral("fnm=") + pFile;
+    if (!pStatus.isEmpty())
+        return pFile + QStringLiteral("【") + pStatus + QStringLiteral("】") + QString(40, QLatin1Char(' ')) + fnm;
+    return PadStrByByte(pFile, pWidthName, false) + FormatNumRight(pLineCnt, pWidthLine) +
+           FormatNumRight(pBqCnt, pWidthBq) + QStringLiteral("    ") + fnm;
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The question files of the chooser's list: the status, counts and entry text of each file.
+
+// Status of each file 1..N of pFolder (element 0 empty): empty when it can be studied, otherwise the
+// refusal shown in its entry ("文字コード＝…", "12行[ ]指定異常", or the unreadable-file refusal).
+void GetFileStatus(const QString& pFolder, const QStringList& pFiles, QStringList& oStatus);
+
+// Source lines and blanks ("[" counted per line) of each file with an empty status; 0 for the others.
+void CountLinesAndBq(const QString& pFolder, const QStringList& pFiles, const QStringList& pStatus,
+                     QVector<int>& oLineCnt, QVector<int>& oBqCnt);
+
+// One entry of the list, as the learner sees it. The name after "fnm=" is for the eye only: the list
+// keeps each file's name beside its entry.
+QString MakeFileEntry(const QString& pFile, const QString& pStatus, int pLineCnt, int pBqCnt, int pWidthName,
+                      int pWidthLine, int pWidthBq);
+
+// The refusal of a listed file that cannot be opened or read.
+QString UnreadableStatus();
+
+namespace chooser {
+
+struct FileListItem {
+    QString name; // file name without folder
+    QString text; // the entry
+};
+
+// Status and counts of files already examined, keyed by path; an entry serves again only while the
+// file's size, modification and change times are those it was examined with.
+class FileStatusCache {
+public:
+    struct Result {
+        QString status;
+        int lineCnt = 0;
+        int bqCnt = 0;
+    };
+    // The result for pPath, examining the file when it is new or has changed since.
+    Result Lookup(const QString& pPath);
+    void Clear() { mEntries.clear(); }
+
+private:
+    struct Entry {
+        qint64 size = -1;
+        QDateTime modified;
+        QDateTime changed;
+        Result result;
+    };
+    QHash<QString, Entry> mEntries;
+};
+
+// Examines one file: its status and, when it can be studied, its counts (one read of the file).
+FileStatusCache::Result ExamineQuestionFile(const QString& pPath);
+
+// The entries of the files of pFolder matching "*." + pExt, sorted, with the widths 36, 5 and 5.
+// With a cache, unchanged files are not read again; the entries are the same either way.
+QVector<FileListItem> BuildFileList(const QString& pFolder, const QString& pExt, FileStatusCache* pCache = nullptr);
+
+} // namespace chooser

@@ -1,0 +1,37 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The study history lines: a heading per day, a line per study run.
+
+// The lines 1..n for the pDays days ending pDateEnd (element 0 empty): oldest day first when
+// pBolAscending, each day's heading followed by its runs from pRecords (rows of the record query) in
+// query order.
+void MakeRecordLines(const QStringList& pRecords, const QDateTime& pDateEnd, int pDays, QStringList& oLines,
+                     bool pBolAscending);
+
+// Appends the run lines of the rows of day pYmd ("yyyy/mm/dd"). A row with an empty value, or whose
+// start or end is no date, is left out.
+void AddRecordLinesOfDay(const QStringList& pRecords, const QString& pYmd, QStringList& ioLines);
+
+// "hh:nn " two spaces, minutes, seconds, answers, file: one study run of the history.
+QString MakeRunLine(int pStaSecOfDay, qint64 pDurationSecs, const QString& pNumAnswer, const QString& pFileName);
+
+namespace chooser {
+
+// Largest number of weeks the history shows (the four digits of its box, about 190 years).
+constexpr int kMaxWeekN = 9999;
+
+// The number of weeks a week box text asks for: half-width digits only, from 1 to kMaxWeekN; 0 for
+// any other text (which changes nothing).
+int WeekNOfText(const QString& pText);
+
+// The end date of the history from the date box's text; invalid when it is no date.
+QDate EndDateOfText(const QString& pText);
+
+// True when the range of pWeekN weeks ending pEnd starts on a date the records can hold.
+bool IsRangeValid(const QDate& pEnd, int pWeekN);
+
+} // namespace chooser

@@ -1,0 +1,47 @@
+#include "quiz/StudyRun.h"
+
+#include "app/AppContext.h"
+#include "platform/Clock.h"
+#include "question/Document.h"
+#include "store/modDB_SQLite.h"
+
+QDateTime gDateSta;
+QDateTime gTimeSta;
+int gNumAnswer = 0;
+
+void BeginStudyRun(const QString& pTxtFilePath)
+{
+    gDateSta = platform::Now();
+    gNumAnswer = 0;
+    DBInsRecTobira(gDateSta, gUserName, GetFileNameNoExt(pTxtFilePath));
+}
+
+void EndStudyRun() { DBUpdRecTobira(gDateSta, gUserName, gNumAnswer); }
+
+QString MakeStudyRunEndLog(const QDateTime& pNow)
+{
+    return QStringLiteral("DBUpdRecTobira ") + pNow.toString(QStringLiteral("HH:mm:ss"));
+}
+
+qint64 GetElapsedSeconds(const QDateTime& pFrom, const QDateTime& pTo)
+{
+    if (!pFrom.isValid() || !pTo.isValid())
+        return 0;
+    const qint64 from = pFrom.toSecsSinceEpoch(); // both cut to the second
+    const qint64 to = pTo.toSecsSinceEpoch();
+    return to - from;
+}
+
+ClockDisplay GetClockDisplay(qint64 pSecs)
+{
+    ClockDisplay d;
+    const qint64 m = pSecs / 60;
+    const int r = static_cast<int>(pSecs % 60);
+    if (r % 10 != 0)
+        return d;
+    d.bolChange = true;
+    d.bolMinutes = m > 0;
+    d.Min = m;
+    d.Sec = r;
+    return d;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+// One study run: from choosing a file to choosing the next one or closing the quiz window. Its record
+// is inserted at the start and completed at the end.
+
+extern QDateTime gDateSta; // start of the run, key of its record (invalid before the first run)
+extern QDateTime gTimeSta; // clock start
+extern int gNumAnswer;     // answers revealed in this run
+
+// Starts a run for pTxtFilePath: start time now, counter 0, record inserted for the signed-in learner.
+void BeginStudyRun(const QString& pTxtFilePath);
+
+// Completes the run's record with the end time and the counter (a run never begun matches no record).
+void EndStudyRun();
+
+// The run log line the file command writes after ending a run: "DBUpdRecTobira hh:nn:ss".
+QString MakeStudyRunEndLog(const QDateTime& pNow);
+
+// Whole seconds from pFrom to pTo, counting second boundaries.
+qint64 GetElapsedSeconds(const QDateTime& pFrom, const QDateTime& pTo);
+
+// What one clock tick shows after pSecs seconds: nothing changes unless the seconds are a multiple of
+// ten; then the minutes are shown from the first minute on.
+struct ClockDisplay {
+    bool bolChange = false;
+    bool bolMinutes = false;
+    qint64 Min = 0;
+    int Sec = 0;
+};
+ClockDisplay GetClockDisplay(qint64 pSecs);

@@ -1,0 +1,97 @@
+#include "quiz/gui/PageDraw.h"
+
+#include "quiz/PageInput.h"
+#include "quiz/gui/PicText.h"
+
+#include <algorithm>
+
+namespace pagedraw {
+int RowTop(const SettingInfo& pSetting, int pRow) { return (pRow - 1) * (pSetting.LineSpace + pSetting.CharHeight) + 5; }
+} // namespace pagedraw
+
+using namespace pagedraw;
+
+namespace {
+// What the original platform says of an index outside an array.
+const QString kSubscriptOutOfRange = QStringLiteral("インデックスが有効範囲にありません。");
+} // namespace
+
+void DispTxt(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting, int pTop, bool pBolClear)
+{
+    pPic.SetFontSize(pSetting.FontSize);
+    if (pBolClear)
+        pPic.Clear();
+    const int last = std::min(GetPageLastLine(pDoc, pSetting, pTop), kGridMax);
+    int row = 1;
+    for (int i = std::max(pTop, 1); i <= last; ++i, ++row) {
+        const int n = GetLineCharCount(pDoc, i);
+        pPic.PrintChars(pDoc.gTxtChar[i].data() + 1, pDoc.gTxtCharX[i].data() + 1, n, RowTop(pSetting, row), kBlack);
+    }
+}
+
+QString DispBq(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting, int pTop)
+{
+    const int pitch = pSetting.LineSpace + pSetting.CharHeight;
+    const int last = GetPageLastLine(pDoc, pSetting, pTop);
+    const int m = pDoc.NumBq();
+    for (int i = std::max(pTop, 1); i <= last; ++i) {
+        if (i >= pDoc.gLineBqSta.size() || i >= pDoc.gLineBqEnd.size())
+            return kSubscriptOutOfRange;
+        const int sta = pDoc.gLineBqSta.at(i);
+        const int end = pDoc.gLineBqEnd.at(i);
+        if (!(sta > 0 && end >= sta))
+            continue;
+        for (int k = sta; k <= end; ++k) {
+            if (k > m || k >= pDoc.gBqLine.size() || k >= pDoc.gBqPosCSta.size() || k >= pDoc.gBqPosXSta.size() ||
+                k >= pDoc.gBqPosXEnd.size() || k >= pDoc.gBolBqOpened.size())
+                return kSubscriptOutOfRange;
+            const int col = pDoc.gBqPosCSta.at(k);
+            const QString& ans = pDoc.gBqAns.at(k);
+            if (col < 0 || col + ans.size() > kGridMax)
+                return kSubscriptOutOfRange;
+            DispBqOne(pPic, pDoc, i, pDoc.gBqLine.at(k) - pTop + 1, pitch, pSetting.CharHeight, col,
+                      pDoc.gBqPosXSta.at(k), pDoc.gBqPosXEnd.at(k), ans, pDoc.gBolBqOpened.at(k));
+        }
+    }
+    return QString();
+}
+
+QRect DispBqOne(PicText& pPic, const Document& pDoc, int pLine, int pRow, int pPitch, int pCharHeight, int pColSta,
+                int pXSta, int pXEnd, const QString& pAns, bool pBolOpened)
+{
+    const int t = (pRow - 1) * pPitch + 5;
+    const int top = pCharHeight == 13 ? t - 2 : t - 1;
+    const int bottom = t + pCharHeight;
+    const int x1 = pXSta + 2;
+    const int x2 = pXEnd - 5;
+    pPic.DrawFrame(x1, top, x2, bottom, pBolOpened ? kGray : kBlack);
+
+    if (pLine >= 1 && pLine <= kGridMax) {
+        const int n = std::clamp(static_cast<int>(pAns.size()), 0, kGridMax - std::max(pColSta, 0));
+        if (n > 0 && pColSta >= 0)
+            pPic.PrintChars(pAns.constData(), pDoc.gTxtCharX[pLine].data() + pColSta + 1, n, t,
+                            pBolOpened ? kBlack : kWhite);
+    }
+    return QRect(QPoint(std::min(x1, x2), top), QPoint(std::max(x1, x2), bottom));
+}
+
+void DispLineNum(PicText& pPic, int pNumLine, int pTop, const SettingInfo& pSetting, int pCurLine)
+{
+    pPic.SetFontSize(pSetting.FontSize);
+    const int pitch = pSetting.LineSpace + pSetting.CharHeight;
+    const int w = GetLineNumWidth(pSetting);
+    const int last = std::min(pTop + pSetting.LinesPerPage - 1, pNumLine);
+    int rows = 0;
+    for (int i = std::max(pTop, 1); i <= last; ++i) {
+        const int r = ++rows;
+        const bool cur = i == pCurLine;
+        pPic.FillBox(2, (r - 1) * pitch + 5, w - 1, r * pitch + 5, cur ? kDarkBlue : kWhite);
+        const QString num = (QStringLiteral("   ") + QString::number(i)).right(4);
+        int xs[4];
+        for (int j = 0; j < 4; ++j)
+            xs[j] = 4 + j * pSetting.CharWidthHalf;
+        pPic.PrintChars(num.constData(), xs, static_cast<int>(num.size()), (r - 1) * pitch + pSetting.LineSpace / 2 + 5,
+                        cur ? kWhite : kGray);
+    }
+    pPic.DrawVLine(w, 5, rows * pitch + 5, kGray);
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "question/Document.h"
+#include "settings/SettingInfo.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class PicText;
+
+// Drawing the quiz page into the picture's image. Rows count from 1 at the top line; the text of row r
+// has its top at (r − 1) × pitch + 5.
+
+namespace pagedraw {
+// The 16-colour palette entries the page uses.
+inline const QColor kBlack{0, 0, 0};
+inline const QColor kDarkBlue{0, 0, 128};
+inline const QColor kGray{128, 128, 128};
+inline const QColor kWhite{255, 255, 255};
+
+// Top of the text of a row.
+int RowTop(const SettingInfo& pSetting, int pRow);
+} // namespace pagedraw
+
+// Prints the characters of the visible lines, each at its column's x; pBolClear clears the picture first.
+void DispTxt(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting, int pTop, bool pBolClear);
+
+// Draws every blank of the visible lines. Returns empty, or the description of what stopped it (the
+// blanks after it are then not drawn).
+QString DispBq(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting, int pTop);
+
+// One blank: its frame (gray when revealed, black when hidden) and its answer where its characters stood
+// (black when revealed, white when hidden, which erases a revealed answer). Returns the rectangle painted.
+QRect DispBqOne(PicText& pPic, const Document& pDoc, int pLine, int pRow, int pPitch, int pCharHeight, int pColSta,
+                int pXSta, int pXEnd, const QString& pAns, bool pBolOpened);
+
+// The line-number column of the visible lines, pCurLine white on dark blue.
+void DispLineNum(PicText& pPic, int pNumLine, int pTop, const SettingInfo& pSetting, int pCurLine);

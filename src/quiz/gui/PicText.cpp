@@ -1,0 +1,299 @@
+#include "quiz/gui/PicText.h"
+
+#include "platform/gui/Window.h"
+
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QVarLengthArray>
+
+#include <cmath>
+
+namespace {
+
+constexpr quint32 kUnknownGlyph = 0xFFFFFFFFu;
+constexpr quint32 kNoGlyph = 0xFFFFFFFEu; // the resolved font lacks it: drawn with fallback
+
+qreal gTestDpi = 0;
+
+qreal screenDpiY()
+{
+    if (gTestDpi > 0)
+        return gTestDpi;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchY() : 96.0;
+}
+
+int shiftFlags(Qt::KeyboardModifiers pMods)
+{
+    return (pMods.testFlag(Qt::ShiftModifier) ? 1 : 0) | (pMods.testFlag(Qt::ControlModifier) ? 2 : 0) |
+           (pMods.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+} // namespace
+
+int VbKeyCode(int pQtKey)
+{
+    switch (pQtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        break;
+    }
+    if (pQtKey >= Qt::Key_F1 && pQtKey <= Qt::Key_F24)
+        return 112 + (pQtKey - Qt::Key_F1);
+    if ((pQtKey >= Qt::Key_0 && pQtKey <= Qt::Key_9) || (pQtKey >= Qt::Key_A && pQtKey <= Qt::Key_Z))
+        return pQtKey;
+    return 0;
+}
+
+void PicText::SetScreenDpiForTest(qreal pDpi) { gTestDpi = pDpi; }
+
+PicText::PicText(QWidget* pParent) : QWidget(pParent), mGlyphs(65536, kUnknownGlyph)
+{
+    setObjectName(QStringLiteral("picText"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    mImage = QImage(1, 1, QImage::Format_RGB32);
+    mImage.fill(Qt::white);
+    SetFontSize(9.75f);
+}
+
+PicText::~PicText() { EndPainter(); }
+
+void PicText::SetFontSize(float pPoints)
+{
+    // Like the original platform, a size is rounded to whole pixels and reads back as that.
+    const qreal dpi = screenDpiY();
+    const int px = std::max(1, static_cast<int>(std::lround(pPoints * dpi / 72.0)));
+    const float readBack = static_cast<float>(px * 72.0 / dpi);
+    if (px == mFont.pixelSize() && mRawFont.isValid()) {
+        mFontSize = readBack;
+        return;
+    }
+    EndPainter();
+    QFont f;
+    f.setFamilies(platform::GothicFamilies());
+    f.setPixelSize(px);
+    f.setBold(false);
+    f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    mFont = f;
+    mRawFont = QRawFont::fromFont(f);
+    mAscent = QFontMetrics(f).ascent();
+    mFontSize = readBack;
+    std::fill(mGlyphs.begin(), mGlyphs.end(), kUnknownGlyph);
+    setFont(f);
+}
+
+void PicText::Clear()
+{
+    if (mPainter)
+        mPainter->fillRect(mImage.rect(), Qt::white);
+    else
+        mImage.fill(Qt::white);
+}
+
+QPainter& PicText::Painter()
+{
+    if (!mPainter) {
+        mPainter = std::make_unique<QPainter>(&mImage);
+        mPainter->setRenderHint(QPainter::Antialiasing, false);
+        mPainter->setRenderHint(QPainter::TextAntialiasing, false);
+        mPainter->setFont(mFont);
+    }
+    return *mPainter;
+}
+
+void PicText::EndPainter()
+{
+    if (mPainter) {
+        mPainter->end();
+        mPainter.reset();
+    }
+}
+
+void PicText::Refresh()
+{
+    EndPainter();
+    update();
+}
+
+void PicText::Refresh(const QRect& pRect)
+{
+    EndPainter();
+    update(pRect);
+}
+
+quint32 PicText::GlyphOf(QChar pChar)
+{
+    quint32& g = mGlyphs[pChar.unicode()];
+    if (g == kUnknownGlyph) {
+        quint32 idx = 0;
+        int n = 1;
+        const QChar c = pChar;
+        if (mRawFont.isValid() && mRawFont.glyphIndexesForChars(&c, 1, &idx, &n) && n == 1 && idx != 0 &&
+            mRawFont.supportsCharacter(c))
+            g = idx;
+        else
+            g = kNoGlyph;
+    }
+    return g;
+}
+
+void PicText::PrintChars(const QChar* pChars, const int* pX, int pCount, int pY, const QColor& pColor)
+{
+    QPainter& p = Painter();
+    QVarLengthArray<quint32, 128> glyphs;
+    QVarLengthArray<QPointF, 128> pos;
+    const qreal baseline = pY + mAscent;
+    bool fallback = false;
+    for (int i = 0; i < pCount; ++i) {
+        const QChar c = pChars[i];
+        if (c.isNull() || c == QLatin1Char(' '))
+            continue;
+        const quint32 g = GlyphOf(c);
+        if (g == kNoGlyph) {
+            fallback = true;
+            continue;
+        }
+        glyphs.append(g);
+        pos.append(QPointF(pX[i], baseline));
+    }
+    p.setPen(pColor);
+    if (!glyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(mRawFont);
+        run.setRawData(glyphs.constData(), pos.constData(), static_cast<int>(glyphs.size()));
+        p.drawGlyphRun(QPointF(0, 0), run);
+    }
+    if (fallback) {
+        p.setFont(mFont);
+        for (int i = 0; i < pCount; ++i) {
+            const QChar c = pChars[i];
+            if (!c.isNull() && c != QLatin1Char(' ') && GlyphOf(c) == kNoGlyph)
+                p.drawText(QPointF(pX[i], baseline), QString(c));
+        }
+    }
+}
+
+void PicText::DrawFrame(int pX1, int pY1, int pX2, int pY2, const QColor& pColor)
+{
+    if (pX2 < pX1)
+        std::swap(pX1, pX2);
+    if (pY2 < pY1)
+        std::swap(pY1, pY2);
+    QPainter& p = Painter();
+    const int w = pX2 - pX1 + 1;
+    const int h = pY2 - pY1 + 1;
+    p.fillRect(pX1, pY1, w, 1, pColor);
+    p.fillRect(pX1, pY2, w, 1, pColor);
+    p.fillRect(pX1, pY1, 1, h, pColor);
+    p.fillRect(pX2, pY1, 1, h, pColor);
+}
+
+void PicText::FillBox(int pX1, int pY1, int pX2, int pY2, const QColor& pColor)
+{
+    if (pX2 < pX1)
+        std::swap(pX1, pX2);
+    if (pY2 < pY1)
+        std::swap(pY1, pY2);
+    Painter().fillRect(pX1, pY1, pX2 - pX1 + 1, pY2 - pY1 + 1, pColor);
+}
+
+void PicText::DrawVLine(int pX, int pY1, int pY2, const QColor& pColor)
+{
+    if (pY2 < pY1)
+        std::swap(pY1, pY2);
+    Painter().fillRect(pX, pY1, 1, pY2 - pY1 + 1, pColor);
+}
+
+void PicText::paintEvent(QPaintEvent* pEvent)
+{
+    EndPainter();
+    QPainter p(this);
+    const QRect r = pEvent->rect();
+    p.drawImage(r.topLeft(), mImage, r);
+}
+
+void PicText::resizeEvent(QResizeEvent* pEvent)
+{
+    // The image keeps what was drawn; new parts are white.
+    EndPainter();
+    const QSize sz = size().expandedTo(QSize(1, 1));
+    if (sz != mImage.size()) {
+        QImage img(sz, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.drawImage(0, 0, mImage);
+        p.end();
+        mImage = img;
+    }
+    QWidget::resizeEvent(pEvent);
+}
+
+void PicText::keyPressEvent(QKeyEvent* pEvent)
+{
+    const int code = VbKeyCode(pEvent->key());
+    if (code != 0)
+        emit KeyDown(code, shiftFlags(pEvent->modifiers()));
+    pEvent->accept();
+}
+
+void PicText::mousePressEvent(QMouseEvent* pEvent)
+{
+    int button = 0;
+    switch (pEvent->button()) {
+    case Qt::LeftButton:
+        button = 1;
+        break;
+    case Qt::RightButton:
+        button = 2;
+        break;
+    case Qt::MiddleButton:
+        button = 4;
+        break;
+    default:
+        break;
+    }
+    const QPointF pos = pEvent->position();
+    emit MouseDown(button, shiftFlags(pEvent->modifiers()), pos.x(), pos.y());
+    pEvent->accept();
+}
+
+void PicText::focusInEvent(QFocusEvent* pEvent)
+{
+    QWidget::focusInEvent(pEvent);
+    emit FocusIn();
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+// The quiz page's picture: a widget holding a persistent image. Every drawing goes into the image; a
+// paint only copies it, so nothing is redrawn when the window is uncovered. Text is aliased, so printing
+// a text again in the background colour erases exactly its own pixels.
+class PicText : public QWidget {
+    Q_OBJECT
+public:
+    explicit PicText(QWidget* pParent = nullptr);
+    ~PicText() override;
+
+    // The page font ("ＭＳ ゴシック" or its stand-ins) at the pixel size nearest to pPoints; FontSize()
+    // reads back the size it really has.
+    void SetFontSize(float pPoints);
+    float FontSize() const { return mFontSize; }
+    const QFont& PageFont() const { return mFont; }
+    int Ascent() const { return mAscent; }
+
+    // All white.
+    void Clear();
+    // The painter on the image, begun on first use and ended by a refresh (or before a paint).
+    QPainter& Painter();
+    // Makes what was drawn visible: the whole picture, or one rectangle of it.
+    void Refresh();
+    void Refresh(const QRect& pRect);
+
+    // Prints pCount characters, each with its top-left at (pX[i], pY), in pColor. Spaces and NULs are
+    // skipped; characters the resolved font lacks are drawn one by one with font fallback.
+    void PrintChars(const QChar* pChars, const int* pX, int pCount, int pY, const QColor& pColor);
+
+    // Outline rectangle, filled rectangle and vertical line with inclusive end points.
+    void DrawFrame(int pX1, int pY1, int pX2, int pY2, const QColor& pColor);
+    void FillBox(int pX1, int pY1, int pX2, int pY2, const QColor& pColor);
+    void DrawVLine(int pX, int pY1, int pY2, const QColor& pColor);
+
+    const QImage& Image() const { return mImage; }
+
+    // Tests: font sizes are rounded as on a screen of this many dots per inch (0: the real screen).
+    static void SetScreenDpiForTest(qreal pDpi);
+
+signals:
+    // Key codes of the original platform (13 Enter, 27 Esc, 38/40 arrows, 112 F1, letters by their capital).
+    void KeyDown(int pKeyCode, int pShift);
+    // Button 1 left, 2 right, 4 middle; shift flags 1 Shift, 2 Ctrl, 4 Alt; pixels of the picture.
+    void MouseDown(int pButton, int pShift, double pX, double pY);
+    void FocusIn();
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+
+private:
+    void EndPainter();
+    quint32 GlyphOf(QChar pChar);
+
+    QImage mImage;
+    std::unique_ptr<QPainter> mPainter;
+    QFont mFont;
+    QRawFont mRawFont;
+    int mAscent = 0;
+    float mFontSize = 0.0f;
+    std::vector<quint32> mGlyphs; // per UTF-16 unit; kUnknownGlyph until looked up
+};
+
+// Key code of the original platform for a Qt key (0 for keys the page never sees).
+int VbKeyCode(int pQtKey);

@@ -1,0 +1,114 @@
+// What the chooser shows before anything is done in it: captions, colours, fonts and room for the lines.
+#include "ChooserFixture.h"
+
+#include "platform/AppInfo.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QScrollBar>
+
+using namespace choosertest;
+
+namespace {
+
+using FrmFileLayout = ChooserTest;
+
+TEST_F(FrmFileLayout, CaptionsLabelsAndColours)
+{
+    frmFile* f = frmFile::Instance();
+    EXPECT_EQ(f->windowTitle(), platform::AppTitle() + QStringLiteral(" Ver2.0.1 ファイル選択"));
+    EXPECT_EQ(f->lblUserName->text(), "learner1");
+    EXPECT_EQ(f->lblParentFolder->text(), inst.root());
+    EXPECT_EQ(f->lblFolder->text(), QStringLiteral("親フォルダ"));
+    EXPECT_EQ(f->lblUser->text(), QStringLiteral("利用者"));
+    EXPECT_EQ(f->lblTxtFolder->text(), QStringLiteral("txtフォルダ"));
+    EXPECT_EQ(f->lblFileHeader->text(),
+              QStringLiteral("ファイル名") + QString(14, QChar(0x3000)) + QStringLiteral(" 行") + QChar(0x3000) + QStringLiteral("空欄"));
+    const std::pair<QPushButton*, QString> buttons[] = {
+        {f->cmdRefresh, QStringLiteral("更新(&R)")},   {f->cmdSelect, QStringLiteral("選択")},
+        {f->cmdCancel, QStringLiteral("ｷｬﾝｾﾙ(&C)")},   {f->cmdEdit, QStringLiteral("編集(&E)")},
+        {f->cmdOpenFolder[0], QStringLiteral("開く(&T)")}, {f->cmdOpenFolder[1], QStringLiteral("開く(&P)")},
+        {f->cmdEnd, QStringLiteral("終了(&Q)")},       {f->cmdConvFile, QStringLiteral("作成(&M)")},
+        {f->cmdFile, QStringLiteral("出力(&O)")},      {f->cmdInc[0], ">"},
+        {f->cmdInc[1], "<"},
+    };
+    for (const auto& [b, text] : buttons)
+        EXPECT_EQ(b->text(), text) << b->objectName().toStdString();
+    EXPECT_TRUE(f->cmdSelect->isDefault());
+    EXPECT_EQ(f->lblOpenFolder[0]->text(), QStringLiteral("txtフォルダを"));
+    EXPECT_EQ(f->lblOpenFolder[1]->text(), QStringLiteral("printフォルダを"));
+    EXPECT_EQ(f->lblConvFile->text(), QStringLiteral("[ ]内を下線に置き換えた印刷用ファイルを"));
+    EXPECT_EQ(f->cmdConvFile->toolTip(), QStringLiteral("印刷用テキストファイルは print フォルダに作成します"));
+    QStringList sentence;
+    for (QLabel* l : f->lblRecord)
+        sentence << l->text();
+    EXPECT_EQ(sentence, (QStringList{QStringLiteral("学習記録"), QStringLiteral("までの"), QStringLiteral("週間分"),
+                                     QStringLiteral("ファイルに")}));
+    EXPECT_EQ(f->lblSum[0]->text(), QStringLiteral("総学習時間"));
+    EXPECT_EQ(f->lblSum[1]->text(), QStringLiteral("総回答数"));
+    EXPECT_EQ(f->lblSum[2]->text(), QStringLiteral("問"));
+    for (QLabel* l : {f->lblUserName, f->lblParentFolder, f->lblSumTime, f->lblSumAns}) {
+        EXPECT_TRUE(l->autoFillBackground()) << l->objectName().toStdString();
+        EXPECT_EQ(l->palette().color(QPalette::Window), QColor(255, 255, 192)) << l->objectName().toStdString();
+    }
+    EXPECT_EQ(f->txtWeekN->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_FALSE(f->txtWeekN->testAttribute(Qt::WA_InputMethodEnabled));
+    // Fixed pitch in the lists and the column heads: a kanji is two half-width columns.
+    for (QWidget* w : {static_cast<QWidget*>(f->lstFile), static_cast<QWidget*>(f->lstRecord),
+                       static_cast<QWidget*>(f->lblFileHeader)}) {
+        const QFontMetricsF fm(w->font());
+        EXPECT_EQ(fm.horizontalAdvance(QStringLiteral("漢")), 2 * fm.horizontalAdvance(QStringLiteral("a")))
+            << w->objectName().toStdString() << " " << QFontInfo(w->font()).family().toStdString();
+    }
+    EXPECT_EQ(f->lstFile->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(f->lstRecord->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(FrmFileLayout, LinesFitWithoutScrollingSideways)
+{
+    frmFile* f = frmFile::Instance();
+    Show([&](frmFile* w) { close(w); }); // laid out as shown
+    const qreal col = QFontMetricsF(f->lstFile->font()).horizontalAdvance(QLatin1Char('0'));
+    const int fileView = f->lstFile->viewport()->width();
+    const int recView = f->lstRecord->viewport()->width();
+    // The name (36 bytes) and both counts (5 + 5), with a few pixels of the item's margin; the "fnm=" part
+    // (from column 50) lies beyond the edge.
+    EXPECT_GE(fileView, 46 * col + 4);
+    EXPECT_LT(fileView, 50 * col);
+    // A whole run line with a 36-byte file name.
+    EXPECT_GE(recView, 60 * col + 4);
+
+    // The column heads stand over the entries' columns.
+    const int headX = f->lblFileHeader->mapTo(f, QPoint(0, 0)).x();
+    const int listTextX = f->lstFile->viewport()->mapTo(f, QPoint(0, 0)).x() + f->lstFile->visualItemRect(nullptr).x();
+    EXPECT_NEAR(headX, listTextX, 4);
+
+    // Every control inside the window, none over another, and the window on a 1024 x 768 screen.
+    const QRect inner(0, 0, platform::InnerWidthPx(f), platform::InnerHeightPx(f));
+    QList<QWidget*> ctls;
+    for (QObject* o : f->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
+            ctls << w;
+    for (QWidget* a : ctls) {
+        EXPECT_TRUE(inner.contains(a->geometry())) << a->objectName().toStdString();
+        for (QWidget* b : ctls)
+            if (a < b)
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+    }
+    EXPECT_LE(platform::FormGeometryPx(f).width(), 1024);
+    EXPECT_LE(platform::FormGeometryPx(f).height(), 768);
+}
+
+TEST_F(FrmFileLayout, PlacedAtTheTopCentredAcrossTheScreen)
+{
+    QRect g;
+    Show([&](frmFile* f) {
+        g = platform::FormGeometryPx(f);
+        close(f);
+    });
+    EXPECT_EQ(g.top(), 0);
+    EXPECT_NEAR(g.left() + g.width() / 2, platform::ScreenWidthPx() / 2, 2);
+}
+
+} // namespace
