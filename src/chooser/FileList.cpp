@@ -30,19 +30,62 @@ FileStatusCache::Result ExamineQuestionFile(const QString& pPath)
         r.status = QStringLiteral("文字コード＝") + GetCharCodeName(bytes);
         return r;
     }
-    // The list reads the lines as they are, tabs and all: only the brackets matter here.
-    QStringList lines;
-    SplitTextLines(FromSjis(bytes), lines);
-    QString msg;
-    int errLine = 0;
-    if (!ChkBracketNum(lines, msg, errLine) || !ChkBracketOrder(lines, msg, errLine)) {
-        r.status = QString::number(errLine) + QStringLiteral("行[ ]指定異常");
+    // The list reads the lines as they are, tabs and all: only the brackets matter here. One pass over
+    // the text gives what the two bracket checks and the counts give over its lines (a line ends at
+    // CR LF or a lone CR): the first line whose counts differ, else the first whose brackets do not
+    // alternate "[ ] [ ] …".
+    const QString text = FromSjis(bytes);
+    const QChar* d = text.constData();
+    const qsizetype n = text.size();
+    int line = 1;
+    int numFail = 0;
+    int orderFail = 0;
+    int open = 0;
+    int close = 0;
+    bool inside = false;
+    bool orderOk = true;
+    int lines = 0;
+    int blanks = 0;
+    qsizetype lineStart = 0;
+    auto endLine = [&] {
+        if (open != close && numFail == 0)
+            numFail = line;
+        if ((!orderOk || inside) && orderFail == 0)
+            orderFail = line;
+        blanks += open;
+        open = close = 0;
+        inside = false;
+        orderOk = true;
+        ++lines;
+        ++line;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c == u'[') {
+            ++open;
+            if (inside)
+                orderOk = false;
+            inside = true;
+        } else if (c == u']') {
+            ++close;
+            if (!inside)
+                orderOk = false;
+            inside = false;
+        } else if (c == u'\r') {
+            endLine();
+            if (i + 1 < n && d[i + 1] == QLatin1Char('\n'))
+                ++i;
+            lineStart = i + 1;
+        }
+    }
+    if (lineStart < n)
+        endLine();
+    if (numFail != 0 || orderFail != 0) {
+        r.status = QString::number(numFail != 0 ? numFail : orderFail) + QStringLiteral("行[ ]指定異常");
         return r;
     }
-    r.lineCnt = static_cast<int>(lines.size()) - 1;
-    const QString open = QStringLiteral("[");
-    for (qsizetype i = 1; i < lines.size(); ++i)
-        r.bqCnt += CountStr(lines.at(i), open);
+    r.lineCnt = lines;
+    r.bqCnt = blanks;
     return r;
 }
 

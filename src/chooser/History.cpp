@@ -2,68 +2,123 @@
 
 #include "common/modFunction.h"
 
-#include <QHash>
-#include <QVector>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 const QChar kTab = QLatin1Char('\t');
 
-// Seconds since an epoch of a row's start or end; false when the text is no date.
-bool wallClock(const QString& pText, qint64& oSecs, int* oSecOfDay = nullptr)
+qint64 wallClock(const QDate& pDate, int pSecOfDay) { return pDate.toJulianDay() * 86400 + pSecOfDay; }
+
+// The start of a row: its date, a space and its time, read as one date text.
+bool startOf(QStringView pYmd, QStringView pHms, qint64& oSecs, int& oSecOfDay)
 {
     QDate d;
-    int sec = 0;
-    if (!ParseDateText(pText, d, sec))
+    if (!ParseDateText(pYmd, pHms, d, oSecOfDay))
         return false;
-    oSecs = d.toJulianDay() * 86400 + sec;
-    if (oSecOfDay)
-        *oSecOfDay = sec;
+    oSecs = wallClock(d, oSecOfDay);
     return true;
 }
 
 // The run line of one record row, or an empty text when the row is left out.
-QString runLineOfRow(const QString& pRow)
+QString runLineOfRow(QStringView pRow)
 {
-    const QStringList v = pRow.split(kTab);
-    for (const QString& s : v)
-        if (s.isEmpty())
-            return QString();
-    if (v.size() < 5)
-        return QString();
     // ymd_sta, hms_sta, file_name, dt_end, num_answer; a file name holding a tab still leaves the end
     // and the answers last.
-    const QString& ymd = v.at(0);
-    const QString& hms = v.at(1);
-    const QString& end = v.at(v.size() - 2);
-    const QString& num = v.at(v.size() - 1);
-    const QString file = v.mid(2, v.size() - 4).join(kTab);
-    qint64 sta = 0;
-    qint64 fin = 0;
-    int staSecOfDay = 0;
-    if (!wallClock(ymd + QLatin1Char(' ') + hms, sta, &staSecOfDay) || !wallClock(end, fin))
+    // One pass: the first two and the last two tabs, and whether any value is empty.
+    qsizetype t0 = -1, t1 = -1, tPrev = -1, tLast = -1;
+    int numTabs = 0;
+    qsizetype prev = -1;
+    for (qsizetype i = 0; i <= pRow.size(); ++i) {
+        if (i < pRow.size() && pRow.at(i) != kTab)
+            continue;
+        if (i == prev + 1)
+            return QString(); // an empty value
+        prev = i;
+        if (i == pRow.size())
+            break;
+        ++numTabs;
+        if (numTabs == 1)
+            t0 = i;
+        else if (numTabs == 2)
+            t1 = i;
+        tPrev = tLast;
+        tLast = i;
+    }
+    if (numTabs < 4)
         return QString();
-    return MakeRunLine(staSecOfDay, fin - sta, num, file);
+    const QStringView ymd = pRow.first(t0);
+    const QStringView hms = pRow.sliced(t0 + 1, t1 - t0 - 1);
+    const QStringView file = pRow.sliced(t1 + 1, tPrev - t1 - 1);
+    const QStringView end = pRow.sliced(tPrev + 1, tLast - tPrev - 1);
+    const QStringView num = pRow.sliced(tLast + 1);
+    qint64 sta = 0;
+    int staSecOfDay = 0;
+    QDate endDate;
+    int endSecOfDay = 0;
+    if (!startOf(ymd, hms, sta, staSecOfDay) || !ParseDateText(end, endDate, endSecOfDay))
+        return QString();
+    return MakeRunLine(staSecOfDay, wallClock(endDate, endSecOfDay) - sta, num, file);
 }
 
 } // namespace
 
-QString MakeRunLine(int pStaSecOfDay, qint64 pDurationSecs, const QString& pNumAnswer, const QString& pFileName)
+QString MakeRunLine(int pStaSecOfDay, qint64 pDurationSecs, QStringView pNumAnswer, QStringView pFileName)
 {
+    // Built in place: a year of history makes thousands of these at once.
+    char16_t buf[64];
+    int n = 0;
+    auto put = [&](char16_t c) { buf[n++] = c; };
+    auto putRight = [&](qint64 pNum, int pLen) {
+        char16_t digits[24];
+        int d = 0;
+        quint64 v = pNum < 0 ? 0 - static_cast<quint64>(pNum) : static_cast<quint64>(pNum);
+        do {
+            digits[d++] = static_cast<char16_t>(u'0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (pNum < 0)
+            digits[d++] = u'-';
+        for (int i = d; i < pLen; ++i)
+            put(u' ');
+        for (int i = std::min(d, pLen) - 1; i >= 0; --i)
+            put(digits[i]);
+    };
     const int hh = pStaSecOfDay / 3600;
     const int nn = (pStaSecOfDay / 60) % 60;
-    QString s = FormatNumRight(hh, 2).replace(QLatin1Char(' '), QLatin1Char('0')) + QLatin1Char(':') +
-                FormatNumRight(nn, 2).replace(QLatin1Char(' '), QLatin1Char('0')) + QStringLiteral(" ") +
-                QStringLiteral("  ");
+    put(static_cast<char16_t>(u'0' + hh / 10));
+    put(static_cast<char16_t>(u'0' + hh % 10));
+    put(u':');
+    put(static_cast<char16_t>(u'0' + nn / 10));
+    put(static_cast<char16_t>(u'0' + nn % 10));
+    put(u' '); // "hh:nn " and two spaces
+    put(u' ');
+    put(u' ');
+    // Minutes and seconds truncate toward zero, as integer division does.
     const qint64 minutes = pDurationSecs / 60;
     const qint64 seconds = pDurationSecs % 60;
-    if (minutes > 0)
-        s += FormatNumRight(minutes, 3) + QStringLiteral("分");
-    else
-        s += QStringLiteral("   　");
-    s += FormatNumRight(seconds, 2) + QStringLiteral("秒");
-    s += (QStringLiteral("   ") + pNumAnswer).right(4) + QStringLiteral("問 ");
-    s += pFileName;
+    if (minutes > 0) {
+        putRight(minutes, 3);
+        put(u'分');
+    } else {
+        put(u' ');
+        put(u' ');
+        put(u' ');
+        put(u'\u3000');
+    }
+    putRight(seconds, 2);
+    put(u'秒');
+    for (qsizetype i = pNumAnswer.size(); i < 4; ++i)
+        put(u' ');
+    const QStringView num = pNumAnswer.right(4);
+    std::copy(num.utf16(), num.utf16() + num.size(), buf + n);
+    n += static_cast<int>(num.size());
+    put(u'問');
+    put(u' ');
+    QString s(n + pFileName.size(), Qt::Uninitialized);
+    std::copy(buf, buf + n, reinterpret_cast<char16_t*>(s.data()));
+    std::copy(pFileName.utf16(), pFileName.utf16() + pFileName.size(), reinterpret_cast<char16_t*>(s.data()) + n);
     return s;
 }
 
@@ -71,7 +126,7 @@ void AddRecordLinesOfDay(const QStringList& pRecords, const QString& pYmd, QStri
 {
     for (qsizetype i = 1; i < pRecords.size(); ++i) {
         const QString& row = pRecords.at(i);
-        if (row.left(10) != pYmd)
+        if (QStringView(row).left(10) != pYmd)
             continue;
         const QString line = runLineOfRow(row);
         if (!line.isEmpty())
@@ -82,25 +137,36 @@ void AddRecordLinesOfDay(const QStringList& pRecords, const QString& pYmd, QStri
 void MakeRecordLines(const QStringList& pRecords, const QDateTime& pDateEnd, int pDays, QStringList& oLines,
                      bool pBolAscending)
 {
-    // Each day takes the rows whose first ten characters are its date, in query order: grouped once here
-    // rather than scanning every row for every day.
-    QHash<QString, QVector<qsizetype>> byDay;
+    // Each day takes the rows whose first ten characters are its date, in query order. The rows are put
+    // in order of that key once (they come sorted from the query, so normally nothing moves) rather than
+    // scanning every row for every day.
+    struct Keyed {
+        QStringView key;
+        qsizetype row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(pRecords.size());
     for (qsizetype i = 1; i < pRecords.size(); ++i)
-        byDay[pRecords.at(i).left(10)].append(i);
+        keyed.push_back({QStringView(pRecords.at(i)).left(10), i});
+    auto less = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+    if (!std::is_sorted(keyed.begin(), keyed.end(), less))
+        std::stable_sort(keyed.begin(), keyed.end(), less);
 
-    QStringList out{QString()};
+    QStringList out;
+    out.reserve(pDays + pRecords.size());
+    out.append(QString());
     const QDate end = pDateEnd.date();
     for (int n = 0; n < pDays; ++n) {
         const int k = pBolAscending ? pDays - 1 - n : n;
         const QDate day = end.addDays(-k);
-        out.append(FormatYmdWithWeekday(day));
-        const auto it = byDay.constFind(day.toString(QStringLiteral("yyyy/MM/dd")));
-        if (it == byDay.cend())
-            continue;
-        for (qsizetype i : *it) {
-            const QString line = runLineOfRow(pRecords.at(i));
+        QString heading = FormatYmdWithWeekday(day);
+        const QStringView ymd = QStringView(heading).left(10);
+        out.append(heading);
+        auto it = std::lower_bound(keyed.begin(), keyed.end(), Keyed{ymd, 0}, less);
+        for (; it != keyed.end() && it->key == ymd; ++it) {
+            QString line = runLineOfRow(pRecords.at(it->row));
             if (!line.isEmpty())
-                out.append(line);
+                out.append(std::move(line));
         }
     }
     oLines = std::move(out);
@@ -127,7 +193,7 @@ QDate EndDateOfText(const QString& pText)
 {
     QDate d;
     int sec = 0;
-    return ParseDateText(pText, d, sec) ? d : QDate();
+    return ParseDateText(QStringView(pText), d, sec) ? d : QDate();
 }
 
 bool IsRangeValid(const QDate& pEnd, int pWeekN)

@@ -17,7 +17,7 @@ void MakeRecordLines(const QStringList& pRecords, const QDateTime& pDateEnd, int
 void AddRecordLinesOfDay(const QStringList& pRecords, const QString& pYmd, QStringList& ioLines);
 
 // "hh:nn " two spaces, minutes, seconds, answers, file: one study run of the history.
-QString MakeRunLine(int pStaSecOfDay, qint64 pDurationSecs, const QString& pNumAnswer, const QString& pFileName);
+QString MakeRunLine(int pStaSecOfDay, qint64 pDurationSecs, QStringView pNumAnswer, QStringView pFileName);
 
 namespace chooser {
 

@@ -290,9 +290,22 @@ QString frmFile::TxtFolder() const { return gParentFolder + QStringLiteral("/txt
 
 void frmFile::RefreshFileList() { FillFileList(TxtFolder(), QStringLiteral("txt"), lstFile, &mFileCache); }
 
+void frmFile::PlaceAtTop()
+{
+    // At the top of the screen, centred across it.
+    const int widthTwips = platform::FormGeometryPx(this).width() * platform::TwipsPerPixelX();
+    const int leftTwips = (platform::ScreenWidthTwips() - widthTwips) / 2;
+    const QPoint target(platform::TwipsToPixelsX(leftTwips), 0);
+    // Moved only when it is elsewhere: a window just shown is not yet framed by the window manager, and
+    // moving it then puts its title bar above the screen.
+    if (pos() != target)
+        platform::SetFormPosPx(this, target.x(), target.y());
+}
+
 void frmFile::Form_Load()
 {
     WriteTraceLog(QStringLiteral("■frmFile.Form_Load"));
+    PlaceAtTop(); // before the first showing, so that the window manager frames it there
     setWindowTitle(platform::AppTitle() + QStringLiteral(" Ver") + platform::VersionText() +
                    QStringLiteral(" ファイル選択"));
     lblUserName->setText(gUserName);
@@ -304,11 +317,7 @@ void frmFile::Form_Activate()
 {
     WriteTraceLog(QStringLiteral("■frmFile.Form_Activate"));
 
-    // At the top of the screen, centred across it.
-    const int widthTwips = platform::FormGeometryPx(this).width() * platform::TwipsPerPixelX();
-    const int leftTwips = (platform::ScreenWidthTwips() - widthTwips) / 2;
-    platform::SetFormPosPx(this, platform::TwipsToPixelsX(leftTwips), 0);
-
+    PlaceAtTop();
     // At the first choice there is no file to go back to.
     cmdCancel->setEnabled(!gDocument.gTxtFilePath.isEmpty());
     RefreshFileList();
@@ -498,14 +507,19 @@ void frmFile::DispStudyRecord(int pWeekN)
     const QDate endDay = chooser::EndDateOfText(txtYmd->text());
     if (!chooser::IsRangeValid(endDay, pWeekN))
         return;
-    const QDateTime end(endDay, QTime(0, 0));
+    // Only its date counts; as UTC it is read without asking the time zone.
+    const QDateTime end(endDay, QTime(0, 0), Qt::UTC);
     const int days = 7 * pWeekN;
     QStringList rows;
     DBSelRecTobira(end, days, gUserName, rows, true);
     QStringList lines;
     MakeRecordLines(rows, end, days, lines, true);
     SetListFromArray(lines, lstRecord);
-    lblSumTime->setText(GetTimeStrFromSec(DBSelSumTimeTobira(end, days, gUserName)));
+    // The list's rows are the records the time total reads; summed from them, they need no second query.
+    int secs = 0;
+    if (!store::SumTimeOfRecordRows(rows, secs))
+        secs = DBSelSumTimeTobira(end, days, gUserName);
+    lblSumTime->setText(GetTimeStrFromSec(secs));
     lblSumAns->setText(QString::number(DBSelSumAnsTobira(end, days, gUserName)));
     mShownWeekN = pWeekN;
 }

@@ -84,6 +84,7 @@ public slots:
 private:
     explicit frmFile(QWidget* pParent = nullptr);
     QString TxtFolder() const;
+    void PlaceAtTop();
     void RefreshFileList();
 
     chooser::FileStatusCache mFileCache;

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // Shared routines: strings, numbers, paths, folders and the text files of the program.
 
@@ -84,7 +85,14 @@ QString DescribeFileErrno(int pErrno);
 // (a four-digit year, one- or two-digit month and day), optionally followed by a time h:n or h:n:s
 // (one or two digits each); blanks around it are ignored. A date alone is midnight. False when the text
 // is no valid date (oDate and oSecOfDay are then untouched).
-bool ParseDateText(const QString& pText, QDate& oDate, int& oSecOfDay);
+bool ParseDateText(QStringView pText, QDate& oDate, int& oSecOfDay);
+// The same for text read as bytes (a date is ASCII; any other byte makes it no date).
+bool ParseDateText(QLatin1String pText, QDate& oDate, int& oSecOfDay);
+// The text pDate, a space and pTime read as one (a record's start is its date and time so joined).
+bool ParseDateText(QStringView pDate, QStringView pTime, QDate& oDate, int& oSecOfDay);
+
+// "yyyy/mm/dd".
+QString FormatYmdText(const QDate& pDate);
 
 // Japanese one-character weekday: "yyyy/mm/dd(aaa)" → 2025/04/07(月).
 QString FormatYmdWithWeekday(const QDate& pDate);

@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -77,16 +79,110 @@ QString GetColValue(sqlite3_stmt* pStmt, int pCol)
     }
 }
 
+// A row's text being built: what GetColValue gives for each column, without a string of its own for
+// text and whole numbers. The ASCII start of a text is widened as it is (an ASCII byte is always a whole
+// character, so decoding the rest alone gives the same text).
+class RowTextBuilder {
+public:
+    void append(const char16_t* pText, qsizetype pLen)
+    {
+        if (mLen + pLen > kCap) {
+            flush();
+            mLong.append(reinterpret_cast<const QChar*>(pText), pLen);
+            return;
+        }
+        std::copy(pText, pText + pLen, mBuf + mLen);
+        mLen += pLen;
+    }
+    void appendAscii(const char* pText, qsizetype pLen)
+    {
+        if (mLen + pLen > kCap) {
+            flush();
+            mLong.append(QLatin1String(pText, pLen));
+            return;
+        }
+        for (qsizetype i = 0; i < pLen; ++i)
+            mBuf[mLen + i] = static_cast<unsigned char>(pText[i]);
+        mLen += pLen;
+    }
+    void appendCol(sqlite3_stmt* pStmt, int pCol)
+    {
+        // One call into the connection per value: the value's own accessors take no lock (the program
+        // has one thread), where a type and then a text call on the statement would take two.
+        sqlite3_value* v = sqlite3_column_value(pStmt, pCol);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            if (!p)
+                return;
+            const char* q = p;
+            while (*q && static_cast<unsigned char>(*q) < 0x80)
+                ++q;
+            // The decoder drops a byte order mark only at the start: one after ASCII stays in the text.
+            if (q != p && std::strncmp(q, "\xEF\xBB\xBF", 3) == 0)
+                q = p;
+            appendAscii(p, q - p);
+            if (*q) {
+                const QString rest = QString::fromUtf8(q);
+                append(reinterpret_cast<const char16_t*>(rest.utf16()), rest.size());
+            }
+            return;
+        }
+        case SQLITE_INTEGER: {
+            // The 32-bit accessor, as GetColValue reads it.
+            const qint64 n32 = sqlite3_value_int(v);
+            char16_t digits[12];
+            int n = 0;
+            quint64 u = n32 < 0 ? 0 - static_cast<quint64>(n32) : static_cast<quint64>(n32);
+            do {
+                digits[11 - n++] = static_cast<char16_t>(u'0' + u % 10);
+                u /= 10;
+            } while (u);
+            if (n32 < 0)
+                digits[11 - n++] = u'-';
+            append(digits + 12 - n, n);
+            return;
+        }
+        case SQLITE_NULL:
+            return;
+        default: {
+            const QString text = GetColValue(pStmt, pCol);
+            append(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+            return;
+        }
+        }
+    }
+    QString text()
+    {
+        if (mLong.isEmpty())
+            return QString(reinterpret_cast<const QChar*>(mBuf), mLen);
+        flush();
+        return mLong;
+    }
+
+private:
+    void flush()
+    {
+        mLong.append(reinterpret_cast<const QChar*>(mBuf), mLen);
+        mLen = 0;
+    }
+    static constexpr qsizetype kCap = 256;
+    char16_t mBuf[kCap];
+    qsizetype mLen = 0;
+    QString mLong;
+};
+
 QString GetRowText(sqlite3_stmt* pStmt)
 {
     const int n = SQLite3ColumnCount(pStmt);
-    QString row;
+    RowTextBuilder row;
+    static const char16_t kTabChar = u'\t';
     for (int i = 0; i < n; ++i) {
         if (i > 0)
-            row += kTab;
-        row += GetColValue(pStmt, i);
+            row.append(&kTabChar, 1);
+        row.appendCol(pStmt, i);
     }
-    return row;
+    return row.text();
 }
 
 void GetHeaderAndRowText(sqlite3_stmt* pStmt, QString& oHeader, QString& oRow)
@@ -169,6 +265,57 @@ bool WallClockSecs(const QString& pText, qint64& oSecs)
         return false;
     oSecs = d.toJulianDay() * 86400 + secOfDay;
     return true;
+}
+
+// A value of a time total's row as the record list shows it, as bytes: text up to a NUL as stored, any
+// other storage class through its shown text (a date is ASCII, so nothing else can read as one).
+QLatin1String ColDateBytes(sqlite3_stmt* pStmt, int pCol, QByteArray& ioScratch)
+{
+    if (SQLite3ColumnType(pStmt, pCol) == SQLITE_TEXT) {
+        const char* p = SQLite3ColumnText(pStmt, pCol);
+        return p ? QLatin1String(p, static_cast<qsizetype>(std::strlen(p))) : QLatin1String();
+    }
+    ioScratch = GetColValue(pStmt, pCol).toLatin1();
+    return QLatin1String(ioScratch.constData(), ioScratch.size());
+}
+
+bool WallClockSecs(QLatin1String pText, qint64& oSecs)
+{
+    QDate d;
+    int secOfDay = 0;
+    if (!ParseDateText(pText, d, secOfDay))
+        return false;
+    oSecs = d.toJulianDay() * 86400 + secOfDay;
+    return true;
+}
+
+// Start (ymd_sta, a space and hms_sta) and end (dt_end) of the current row of the time total's query.
+bool RowSpanSecs(sqlite3_stmt* pStmt, qint64& oSta, qint64& oEnd)
+{
+    QByteArray s0, s1, s2;
+    const QLatin1String ymd = ColDateBytes(pStmt, 0, s0);
+    const QLatin1String hms = ColDateBytes(pStmt, 1, s1);
+    const QLatin1String end = ColDateBytes(pStmt, 2, s2);
+    if (ymd.contains(QLatin1Char('\t')) || hms.contains(QLatin1Char('\t')) || end.contains(QLatin1Char('\t'))) {
+        // A value holding a tab: the row text splits as the record rows do.
+        const QStringList rows{QStringLiteral("ymd_sta\thms_sta\tdt_end"), GetRowText(pStmt)};
+        const QString sta = GetColFromRows(rows, 1, QStringLiteral("ymd_sta")) + QLatin1Char(' ') +
+                            GetColFromRows(rows, 1, QStringLiteral("hms_sta"));
+        return WallClockSecs(sta, oSta) && WallClockSecs(GetColFromRows(rows, 1, QStringLiteral("dt_end")), oEnd);
+    }
+    char buf[64];
+    QByteArray longSta;
+    QLatin1String sta;
+    if (ymd.size() + 1 + hms.size() <= static_cast<qsizetype>(sizeof buf)) {
+        std::memcpy(buf, ymd.data(), ymd.size());
+        buf[ymd.size()] = ' ';
+        std::memcpy(buf + ymd.size() + 1, hms.data(), hms.size());
+        sta = QLatin1String(buf, ymd.size() + 1 + hms.size());
+    } else {
+        longSta = QByteArray(ymd.data(), ymd.size()) + ' ' + QByteArray(hms.data(), hms.size());
+        sta = QLatin1String(longSta.constData(), longSta.size());
+    }
+    return WallClockSecs(sta, oSta) && WallClockSecs(end, oEnd);
 }
 
 // The common condition of the three history queries; its three parameters come from RangeParams.
@@ -255,27 +402,21 @@ int SQLite3NonQuery(const QString& pSql, const QVariantList& pParams)
     return rc;
 }
 
-void SQLite3Query(const QString& pSql, QStringList& oRows, const QVariantList& pParams)
+namespace {
+
+// Prepares, binds and steps pSql, handing each row to pOnRow; a failure is reported (and ends the
+// program) the same way for every query.
+template <class OnRow>
+void StepQuery(const QString& pSql, const QVariantList& pParams, OnRow pOnRow)
 {
     sqlite3_stmt* stmt = nullptr;
     SQLite3PrepareV2(gDbHandle, pSql, stmt);
     // Parameters that cannot be bound leave a statement that cannot run: reported as its step.
     const int bindRc = BindParams(stmt, pParams);
-    oRows = QStringList{QString()};
-    int numRows = 0;
     for (;;) {
         const int rc = bindRc != SQLITE_OK ? bindRc : SQLite3Step(stmt);
         if (rc == SQLITE_ROW) {
-            if (numRows == 0) {
-                QString header;
-                QString row;
-                GetHeaderAndRowText(stmt, header, row);
-                oRows[0] = header;
-                oRows.append(row);
-            } else {
-                oRows.append(GetRowText(stmt));
-            }
-            ++numRows;
+            pOnRow(stmt);
             continue;
         }
         if (rc == SQLITE_DONE) {
@@ -287,6 +428,26 @@ void SQLite3Query(const QString& pSql, QStringList& oRows, const QVariantList& p
         platform::MsgBox(pSql + kCrLf + QStringLiteral("SQLite3Step returned ") + QString::number(rc));
         platform::EndProgram();
     }
+}
+
+} // namespace
+
+void SQLite3Query(const QString& pSql, QStringList& oRows, const QVariantList& pParams)
+{
+    oRows = QStringList{QString()};
+    int numRows = 0;
+    StepQuery(pSql, pParams, [&](sqlite3_stmt* pStmt) {
+        if (numRows == 0) {
+            QString header;
+            QString row;
+            GetHeaderAndRowText(pStmt, header, row);
+            oRows[0] = header;
+            oRows.append(row);
+        } else {
+            oRows.append(GetRowText(pStmt));
+        }
+        ++numRows;
+    });
 }
 
 QString GetColFromRows(const QStringList& pRows, int pRow, const QString& pColName)
@@ -334,20 +495,17 @@ void DBSelRecTobira(const QDateTime& pDateEnd, int pDays, const QString& pUserNa
 
 int DBSelSumTimeTobira(const QDateTime& pDateEnd, int pDays, const QString& pUserName)
 {
-    QStringList rows;
-    SQLite3Query(QStringLiteral("SELECT ymd_sta, hms_sta, dt_end") + kWhereRange, rows,
-                 RangeParams(pDateEnd, pDays, pUserName));
+    // Each row's values are read as the record list would show them (ymd_sta, hms_sta, dt_end) and
+    // parsed straight from SQLite's bytes: a year of history holds thousands of rows.
     qint64 total = 0;
-    for (int i = 1; i < rows.size(); ++i) {
-        const QString sta = GetColFromRows(rows, i, QStringLiteral("ymd_sta")) + QLatin1Char(' ') +
-                            GetColFromRows(rows, i, QStringLiteral("hms_sta"));
-        const QString end = GetColFromRows(rows, i, QStringLiteral("dt_end"));
-        qint64 staSecs = 0;
-        qint64 endSecs = 0;
-        // A span that is no date and time adds nothing; one that ends before it starts subtracts.
-        if (WallClockSecs(sta, staSecs) && WallClockSecs(end, endSecs))
-            total += endSecs - staSecs;
-    }
+    StepQuery(QStringLiteral("SELECT ymd_sta, hms_sta, dt_end") + kWhereRange, RangeParams(pDateEnd, pDays, pUserName),
+              [&](sqlite3_stmt* pStmt) {
+                  qint64 staSecs = 0;
+                  qint64 endSecs = 0;
+                  // A span that is no date and time adds nothing; one that ends before it starts subtracts.
+                  if (RowSpanSecs(pStmt, staSecs, endSecs))
+                      total += endSecs - staSecs;
+              });
     return static_cast<int>(total);
 }
 
@@ -360,6 +518,35 @@ int DBSelSumAnsTobira(const QDateTime& pDateEnd, int pDays, const QString& pUser
 }
 
 namespace store {
+
+bool SumTimeOfRecordRows(const QStringList& pRows, int& oSecs)
+{
+    qint64 total = 0;
+    for (qsizetype i = 1; i < pRows.size(); ++i) {
+        const QStringView row = pRows.at(i);
+        qsizetype tabs[4];
+        int n = 0;
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (row.at(c) != kTab)
+                continue;
+            if (n == 4)
+                return false;
+            tabs[n++] = c;
+        }
+        if (n != 4)
+            return false;
+        // ymd_sta, a space and hms_sta: the start as the total reads it.
+        const QStringView ymd = row.first(tabs[0]);
+        const QStringView hms = row.sliced(tabs[0] + 1, tabs[1] - tabs[0] - 1);
+        const QStringView end = row.sliced(tabs[2] + 1, tabs[3] - tabs[2] - 1);
+        QDate d0, d1;
+        int s0 = 0, s1 = 0;
+        if (ParseDateText(ymd, hms, d0, s0) && ParseDateText(end, d1, s1))
+            total += (d1.toJulianDay() * 86400 + s1) - (d0.toJulianDay() * 86400 + s0);
+    }
+    oSecs = static_cast<int>(total);
+    return true;
+}
 
 int LoadErrorNumber() { return gLoadErrorNumber; }
 

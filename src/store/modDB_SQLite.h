@@ -42,6 +42,12 @@ int DBSelSumAnsTobira(const QDateTime& pDateEnd, int pDays, const QString& pUser
 
 namespace store {
 
+// The time total from the rows DBSelRecTobira gave (ascending or not) for the same days and learner: the
+// same records DBSelSumTimeTobira reads, with the same values in their columns 1, 2 and 4, so the same
+// total without reading them again. False when a value holds a tab, so that its columns cannot be told
+// apart; DBSelSumTimeTobira then gives the total.
+bool SumTimeOfRecordRows(const QStringList& pRows, int& oSecs);
+
 // The error number of the last failed LoadSqliteLibrary (what start-up writes to the trace log);
 // 0 when none failed.
 int LoadErrorNumber();

@@ -3,6 +3,8 @@
 #include "chooser/FileList.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
+#include <algorithm>
 
 namespace {
 
@@ -17,10 +19,28 @@ void addFileItem(QListWidget* pList, const QString& pText, const QString& pName)
 
 void SetListFromArray(const QStringList& pLines, QListWidget* pList)
 {
+    // The entries already there take the new texts: a year of history is thousands of entries, and
+    // making them anew costs more than the queries behind them. What shows is what clearing and adding
+    // would show: the lines, nothing selected, from the top.
     pList->setUpdatesEnabled(false);
-    pList->clear();
-    if (pLines.size() > 1)
-        pList->addItems(pLines.mid(1));
+    const int want = std::max(0, static_cast<int>(pLines.size()) - 1);
+    pList->clearSelection();
+    pList->setCurrentItem(nullptr);
+    while (pList->count() > want)
+        delete pList->takeItem(pList->count() - 1);
+    const int have = pList->count();
+    {
+        // One change for all of them rather than one per entry.
+        QAbstractItemModel* model = pList->model();
+        const QSignalBlocker quiet(model);
+        for (int i = 0; i < have; ++i)
+            pList->item(i)->setText(pLines.at(i + 1));
+    }
+    if (have > 0)
+        emit pList->model()->dataChanged(pList->model()->index(0, 0), pList->model()->index(have - 1, 0));
+    if (want > have)
+        pList->addItems(pLines.mid(have + 1));
+    pList->scrollToTop();
     pList->setUpdatesEnabled(true);
 }
 

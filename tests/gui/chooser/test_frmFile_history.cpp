@@ -3,7 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
+
+#include "chooser/gui/ListBoxLines.h"
+#include "support/Privileges.h"
 
 using namespace choosertest;
 
@@ -269,13 +273,23 @@ TEST_F(FrmFileExport, EarlierEndDateKeepsTodayInTheName)
 
 TEST_F(FrmFileExport, EmptyRange)
 {
-    msgs.queue(2);
+    // A week without runs still lists its seven days.
+    msgs.queue({2, 2});
     Show([&](frmFile* f) {
-        f->lstRecord->clear(); // nothing listed at all
         f->cmdFile->click();
         close(f);
     });
     const QString name = QStringLiteral("learner1_ソクトク学習記録2024_0515までの1週分.txt");
+    QStringList expected{name, QStringLiteral("総学習時間＝ 0秒  総回答数＝0"), ""};
+    for (int d = 9; d <= 15; ++d)
+        expected << FormatYmdWithWeekday(QDate(2024, 5, d));
+    EXPECT_EQ(testsupport::ReadBytes(recPath(name)), crlfSjis(expected));
+    // A list with no entries at all: the three head lines and nothing after them.
+    Show([&](frmFile* f) {
+        f->lstRecord->clear();
+        f->cmdFile->click();
+        close(f);
+    });
     EXPECT_EQ(testsupport::ReadBytes(recPath(name)),
               crlfSjis({name, QStringLiteral("総学習時間＝ 0秒  総回答数＝0"), ""}));
 }
@@ -410,6 +424,97 @@ TEST_F(FrmFilePrint, FailedWriteIsReported)
     EXPECT_TRUE(msgs.calls()[0].msg.startsWith(QStringLiteral("次のファイルを書き込めません。\r\n    ファイル名＝") +
                                                 inst.path(QStringLiteral("print/q_空欄問題印刷用.txt")) + "\r\n    "));
     EXPECT_TRUE(sounds.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The history list takes new lines into the entries it has: it must look as if cleared and filled.
+TEST(SetListFromArray, ShowsExactlyTheLinesNothingSelectedFromTheTop)
+{
+    QListWidget list;
+    list.setFocusPolicy(Qt::NoFocus);
+    list.resize(200, 100);
+    list.show();
+    auto lines = [](int n, const QString& tag) {
+        QStringList l{""};
+        for (int i = 0; i < n; ++i)
+            l << tag + QString::number(i);
+        return l;
+    };
+    auto shown = [&list] {
+        QStringList l{""};
+        for (int i = 0; i < list.count(); ++i)
+            l << list.item(i)->text();
+        return l;
+    };
+    for (const auto& [n, tag] : std::vector<std::pair<int, QString>>{{50, "a"}, {80, "b"}, {10, "c"}, {0, "d"}, {30, "e"}}) {
+        if (list.count() > 5) {
+            list.setCurrentRow(list.count() - 1);
+            list.scrollToBottom();
+        }
+        SetListFromArray(lines(n, tag), &list);
+        EXPECT_EQ(shown(), lines(n, tag)) << n;
+        EXPECT_TRUE(list.selectedItems().isEmpty()) << n;
+        EXPECT_EQ(list.currentItem(), nullptr) << n;
+        EXPECT_EQ(list.verticalScrollBar()->value(), 0) << n;
+        // And it looks like a list filled afresh.
+        QListWidget fresh;
+        fresh.setFocusPolicy(Qt::NoFocus); // focus marks a current entry; it is not what is compared
+        fresh.resize(list.size());
+        fresh.show();
+        fresh.addItems(lines(n, tag).mid(1));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.grab().toImage(), fresh.grab().toImage()) << n;
+    }
+    QStringList back;
+    GetListItems(&list, back);
+    EXPECT_EQ(back, lines(30, "e"));
+}
+
+} // namespace
+
+namespace {
+
+// Permissions do not bind root: these write in a child that has dropped to an unprivileged user.
+class FrmFileReadOnly : public FrmFileHistory {};
+
+TEST_F(FrmFileReadOnly, ReadOnlyExportAndPrintFolderAreReported)
+{
+    const QString name = QStringLiteral("learner1_ソクトク学習記録2024_0515までの1週分.txt");
+    const QString exported = inst.path("rec/" + name);
+    ASSERT_TRUE(testsupport::WriteBytes(exported, "earlier export\r\n"));
+    putFile("q.txt", "[abc]\r\n");
+    testsupport::OpenForOthers(inst.root(), {"rec", "rec/" + name, "txt", "txt/q.txt", "print"});
+    // The record folder may be written, the earlier export may not; the print folder may only be read.
+    QFile::setPermissions(inst.path("rec"), QFile::permissions(inst.path("rec")) | QFile::WriteOther);
+    QFile::setPermissions(exported, QFile::ReadOwner | QFile::ReadOther);
+    // The window is ready before the fork; the child only drops its rights and presses the two buttons, in
+    // this test's installation ("fast" forks here rather than running the test again).
+    frmFile* f = frmFile::Instance();
+    f->Form_Activate();
+    ASSERT_TRUE(select(f, "q.txt"));
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            testsupport::DropPrivileges();
+            f->cmdFile->click();
+            f->cmdConvFile->click();
+            const auto& c = msgs.calls();
+            const bool ok = c.size() == 2 &&
+                            c[0].msg.startsWith(QStringLiteral("次のファイルを書き込めません。\r\n    ファイル名＝") + exported +
+                                                QStringLiteral("\r\n    ファイルが読み取り専用です。（")) &&
+                            c[1].msg.startsWith(QStringLiteral("次のファイルを書き込めません。\r\n    ファイル名＝") +
+                                                inst.path(QStringLiteral("print/q_空欄問題印刷用.txt"))) &&
+                            testsupport::ReadBytes(exported) == "earlier export\r\n" && sounds.isEmpty();
+            for (const auto& m : c)
+                std::fprintf(stderr, "%s\n", m.msg.toUtf8().constData());
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_TRUE(testsupport::ListFiles(inst.path("print")).isEmpty());
 }
 
 } // namespace

@@ -384,6 +384,8 @@ TEST_F(FrmFileList, ClosingTheFrameAtTheFirstChoiceEndsTheProgram)
 {
     EXPECT_EXIT(
         {
+            // The child's own installation: gone before the program ends, which leaves no time for it.
+            QDir(inst.root()).removeRecursively();
             frmFile* f = frmFile::Instance();
             f->show();
             f->Form_Activate();
@@ -398,6 +400,7 @@ TEST_F(FrmFileList, EndClosesTheDatabaseAndEndsTheProgram)
 {
     EXPECT_EXIT(
         {
+            QDir(inst.root()).removeRecursively();
             frmFile* f = frmFile::Instance();
             f->show();
             f->cmdEnd->click();

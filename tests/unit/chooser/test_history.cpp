@@ -74,7 +74,7 @@ TEST(MakeRunLine, ColumnsOfOneRun)
         {12 * 3600, -90, "7", QStringLiteral("12:00      　30秒   7問 f")}, // as the platform right-aligns "-30" in two
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MakeRunLine(c.sta, c.secs, QString::fromLatin1(c.num), "f"), c.expected) << c.secs;
+        EXPECT_EQ(MakeRunLine(c.sta, c.secs, QString::fromLatin1(c.num), u"f"), c.expected) << c.secs;
 }
 
 TEST(MakeRecordLines, DaysOldestFirstWithTheirRunsInQueryOrder)

@@ -1,0 +1,279 @@
+// The chooser's two refreshes, each as a ratio to a floor measured in the same run:
+//  - an activation's file list over 1,000 question files of 100 lines (floor: reading and decoding
+//    those files once), with the list's cache warm as at every activation after the first, and cold;
+//  - the history for 53 weeks, list filled and both totals, over 100,000 records of 10 learners
+//    (floor: one plain query of the same rows through the SQLite C API).
+#include "app/AppContext.h"
+#include "chooser/FileList.h"
+#include "chooser/frmFile.h"
+#include "chooser/gui/ListBoxLines.h"
+#include "common/Sjis.h"
+#include "common/modFunction.h"
+#include "platform/Clock.h"
+#include "store/modDB_SQLite.h"
+#include "support/TempInstall.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Fail(const char* pWhat)
+{
+    std::fprintf(stderr, "bench_chooser: %s\n", pWhat);
+    std::exit(1);
+}
+
+// Times pFloor over as many rounds as the benchmark just ran and records the ratio.
+void reportRatio(benchmark::State& state, Clock::duration pOp, const std::function<void()>& pFloor)
+{
+    const auto t0 = Clock::now();
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
+        pFloor();
+    const auto floorTime = Clock::now() - t0;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floorTime).count() / n;
+    state.counters["ratio"] = std::chrono::duration<double>(pOp).count() / std::chrono::duration<double>(floorTime).count();
+}
+
+// --- the file list -------------------------------------------------------------------------------
+
+constexpr int kFiles = 1000;
+constexpr int kLines = 100;
+
+struct TxtFolder {
+    QTemporaryDir dir;
+    QString folder;
+    QStringList paths;
+    TxtFolder()
+    {
+        folder = dir.path();
+        // Lines of 40 to 100 bytes, Japanese text around one to three blanks.
+        const QString parts[] = {QStringLiteral("鎌倉幕府を開いたのは"), QStringLiteral("[源頼朝]"), QStringLiteral("である。"),
+                                 QStringLiteral("承久の乱の後に"), QStringLiteral("[六波羅探題]"), QStringLiteral("が置かれ"),
+                                 QStringLiteral(" 1192 [年] "), QStringLiteral("執権政治")};
+        std::mt19937 rng(7);
+        for (int f = 0; f < kFiles; ++f) {
+            QByteArray bytes;
+            for (int l = 0; l < kLines; ++l) {
+                QString line;
+                while (GetByteLen(line) < 40 + static_cast<int>(rng() % 50))
+                    line += parts[rng() % 8];
+                bytes += ToSjis(line) + "\r\n";
+            }
+            const QString path = dir.filePath(QStringLiteral("問題%1.txt").arg(f, 4, 10, QLatin1Char('0')));
+            if (!testsupport::WriteBytes(path, bytes))
+                Fail("cannot write a question file");
+            paths << path;
+        }
+    }
+};
+
+TxtFolder& txtFolder()
+{
+    static TxtFolder t;
+    return t;
+}
+
+void readAllOnce()
+{
+    for (const QString& p : txtFolder().paths) {
+        QByteArray bytes;
+        ReadFileBytes(p, bytes);
+        QString text = FromSjis(bytes);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+QStringList texts(const QListWidget& pList)
+{
+    QStringList out;
+    for (int i = 0; i < pList.count(); ++i)
+        out << pList.item(i)->text();
+    return out;
+}
+
+void BM_FileList(benchmark::State& state, bool pWarm)
+{
+    TxtFolder& t = txtFolder();
+    QListWidget list;
+    chooser::FileStatusCache cache;
+    FillFileList(t.folder, "txt", &list, &cache);
+    // The cached entries are those of a fresh build.
+    QListWidget fresh;
+    FillFileList(t.folder, "txt", &fresh);
+    if (texts(list) != texts(fresh) || list.count() != kFiles)
+        Fail("the cached list differs from a fresh one");
+    Clock::duration total{};
+    for (auto _ : state) {
+        if (!pWarm)
+            cache.Clear();
+        const auto t0 = Clock::now();
+        FillFileList(t.folder, "txt", &list, &cache);
+        total += Clock::now() - t0;
+    }
+    reportRatio(state, total, readAllOnce);
+}
+
+// --- the history ---------------------------------------------------------------------------------
+
+constexpr int kRecords = 100000;
+constexpr int kLearners = 10;
+constexpr int kYearsDays = 5 * 365 + 1;
+const QString kLearner = QStringLiteral("学習者03");
+
+struct History {
+    testsupport::TempInstall inst;
+    History()
+    {
+        if (!inst.isValid())
+            Fail("no temporary installation");
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(inst.dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            Fail("cannot open the new database");
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO t_tobira (ymd_sta, user_name, hms_sta, file_name, dt_end, num_answer)"
+                           " VALUES (?, ?, ?, ?, ?, ?)",
+                           -1, &st, nullptr);
+        struct Rec {
+            QDateTime sta;
+            int user, kind, span, answers;
+        };
+        std::mt19937 rng(20240303);
+        std::uniform_int_distribution<int> day(0, kYearsDays - 1), second(6 * 3600, 23 * 3600), span(60, 3600),
+            answers(1, 200), kind(0, 19);
+        const QDate today = platform::Now().date();
+        std::vector<Rec> recs;
+        for (int i = 0; i < kRecords; ++i)
+            recs.push_back({QDateTime(today.addDays(-day(rng)), QTime(0, 0).addSecs(second(rng))), i % kLearners,
+                            kind(rng), span(rng), answers(rng)});
+        // In time order, as study runs arrive.
+        std::stable_sort(recs.begin(), recs.end(), [](const Rec& a, const Rec& b) { return a.sta < b.sta; });
+        for (int i = 0; i < kRecords; ++i) {
+            const Rec& r = recs[i];
+            const QByteArray ymd = r.sta.toString("yyyy/MM/dd").toUtf8();
+            const QByteArray user = QStringLiteral("学習者%1").arg(r.user + 1, 2, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray hms = r.sta.toString("HH:mm:ss").toUtf8();
+            const QByteArray file = QStringLiteral("問題%1").arg(i % 37).toUtf8();
+            const QByteArray end = r.sta.addSecs(r.span).toString("yyyy/MM/dd HH:mm:ss").toUtf8();
+            sqlite3_bind_text(st, 1, ymd.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, user.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, hms.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 4, file.constData(), -1, SQLITE_TRANSIENT);
+            // One in twenty runs never ended, one in twenty revealed nothing.
+            if (r.kind == 0) {
+                sqlite3_bind_null(st, 5);
+                sqlite3_bind_null(st, 6);
+            } else {
+                sqlite3_bind_text(st, 5, end.constData(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(st, 6, r.kind == 1 ? 0 : r.answers);
+            }
+            if (sqlite3_step(st) != SQLITE_DONE)
+                Fail(sqlite3_errmsg(db));
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
+History& history()
+{
+    static History h;
+    return h;
+}
+
+// The same rows as the history's list, fetched once with nothing else done to them.
+void plainQuery(sqlite3* pDb, const QDate& pEnd, int pDays)
+{
+    const QByteArray first = pEnd.addDays(-(pDays - 1)).toString("yyyy/MM/dd").toUtf8();
+    const QByteArray last = pEnd.toString("yyyy/MM/dd").toUtf8();
+    const QByteArray user = kLearner.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(pDb,
+                       "SELECT ymd_sta, hms_sta, file_name, dt_end, num_answer FROM t_tobira"
+                       " WHERE ymd_sta BETWEEN ? AND ? AND user_name = ? AND num_answer >= 1"
+                       " ORDER BY ymd_sta ASC, hms_sta ASC",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, first.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, last.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, user.constData(), -1, SQLITE_STATIC);
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < 5; ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(rows);
+}
+
+// pChanging: every other refresh ends a day earlier, so that every line of the list changes.
+void BM_HistoryRefresh(benchmark::State& state, bool pChanging)
+{
+    History& h = history();
+    h.inst.activate();
+    gUserName = kLearner;
+    if (LoadSqliteLibrary(QString()) != 0 || OpenDB(h.inst.dbPath(), gDbHandle) != 0)
+        Fail("cannot open the database");
+    frmFile* f = frmFile::Instance();
+    const QDate today = platform::Now().date();
+    f->gBolSkipChange = true;
+    f->txtYmd->setText(today.toString("yyyy/MM/dd"));
+    f->txtWeekN->setText("53");
+    f->gBolSkipChange = false;
+    const QString days[2] = {today.toString("yyyy/MM/dd"), today.addDays(-1).toString("yyyy/MM/dd")};
+    int k = 0;
+    Clock::duration total{};
+    for (auto _ : state) {
+        if (pChanging) {
+            f->gBolSkipChange = true;
+            f->txtYmd->setText(days[k++ % 2]);
+            f->gBolSkipChange = false;
+        }
+        const auto t0 = Clock::now();
+        f->DispStudyRecord(53);
+        total += Clock::now() - t0;
+    }
+    state.counters["lines"] = f->lstRecord->count();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(h.inst.dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    reportRatio(state, total, [&] { plainQuery(db, today, 53 * 7); });
+    sqlite3_close(db);
+    SQLite3Close(gDbHandle);
+    gDbHandle = nullptr;
+}
+
+
+BENCHMARK_CAPTURE(BM_FileList, activation_cached, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileList, first_build, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HistoryRefresh, activation, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HistoryRefresh, other_end_date, true)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testsupport::PrepareTestEnvironment();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
