@@ -60,7 +60,7 @@ for round in 1 2; do
     e2e_type "$win" "ゆき〜"
     [ "$round" = 2 ] && e2e_screenshot signin-approximate
     e2e_key "$win" Return
-    e2e_wait_exit "$APP_PID" 60
+    end_in_chooser
 done
 [ "$(e2e_read_sjis "$LIST" | tr -d '\r')" = "$(printf '山田 太郎\nHanako\nゆき～')" ] ||
     e2e_fail "approximate name: $(e2e_read_sjis "$LIST" | cat -A)"
