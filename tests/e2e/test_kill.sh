@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The installed program killed with SIGKILL at random moments, many times: during sign-in and while the
-# first start of a day makes its backup. After every kill the database passes integrity_check with the
+# The installed program killed with SIGKILL at random moments, many times: while the first start of a
+# day makes its backup, during sign-in, and while the quiz window records a study run. After every kill the database passes integrity_check with the
 # rows it had, every backup is a whole database, the user list and the settings file are the old or the
 # new version and never cut, and the next start works.
 #
@@ -99,6 +99,24 @@ check_version()
     e2e_fail "$what: $(basename "$file") is neither the old nor the new version: $(od -c "$file" | tail -n 5)"
 }
 
+# The settings file is the old version or the old one with the window position the program stores
+# (FormLeft, whatever its value), written whole.
+norm_ini() { sed 's/^FormLeft=[0-9]*\r$/FormLeft=#\r/' "$1"; }
+check_ini()
+{
+    local old=$1 what=$2
+    if [ ! -e "$old" ]; then
+        [ ! -e "$INI" ] && return 0
+        [ "$(norm_ini "$INI" | od -An -c)" = "$(printf '[setting]\r\nFormLeft=#\r\n' | od -An -c)" ] && return 0
+    else
+        cmp -s "$INI" "$old" && return 0
+        [ -e "$INI" ] && [ "$(tail -c 2 "$INI" | od -An -c)" = "$(printf '\r\n' | od -An -c)" ] &&
+            [ "$(norm_ini "$INI" | od -An -c)" = "$(norm_ini "$old" | od -An -c)" ] && return 0
+    fi
+    e2e_fail "$what: the settings file is neither the old nor the new version: $(od -c "$INI" 2>&1 | tail -n 5)"
+}
+keep_ini() { if [ -e "$INI" ]; then cp "$INI" "$WORK/ini-old"; else rm -f "$WORK/ini-old"; fi; }
+
 # Starts the program and waits until it shows its sign-in window (sets APP_PID and win); a message box
 # instead (a start refused) fails at once.
 start_to_signin()
@@ -152,7 +170,7 @@ for ((i = 1; i <= ROUNDS; i++)); do
     what="backup kill $i"
     rm -f "$BACKUPS"/*"$(today)"*
     list=$(sha "$LIST")
-    ini=$(sha "$INI")
+    keep_ini
     e2e_start_program
     pid=$APP_PID
     if (($(rand 1))); then
@@ -178,7 +196,7 @@ for ((i = 1; i <= ROUNDS; i++)); do
     check_db "$ROWS" "$what"
     check_backups "$ROWS" "$what"
     check_version "$LIST" "$what" "$list"
-    check_version "$INI" "$what" "$ini"
+    check_ini "$WORK/ini-old" "$what"
     # The next start works and makes the day's backup.
     start_to_signin
     ls "$BACKUPS" | grep -q "$(today).*\.sqlite3$" || e2e_fail "$what: the next start made no backup"
@@ -199,7 +217,7 @@ for ((i = 1; i <= ROUNDS; i++)); do
     if [ -e "$LIST" ]; then cp "$LIST" "$WORK/new-list"; else : >"$WORK/new-list"; fi
     printf '%s\r\n' "$name" | iconv -f UTF-8 -t CP932 >>"$WORK/new-list"
     new=$(sha "$WORK/new-list")
-    ini=$(sha "$INI")
+    keep_ini
     start_to_signin
     pid=$APP_PID
     case $(rand 2) in
@@ -215,10 +233,105 @@ for ((i = 1; i <= ROUNDS; i++)); do
     else
         SEEN["sign-in: the list was the old one"]=$((${SEEN["sign-in: the list was the old one"]:-0} + 1))
     fi
-    check_version "$INI" "$what" "$ini"
+    check_ini "$WORK/ini-old" "$what"
     check_backups "$ROWS" "$what"
 done
 e2e_log "phase 2 (sign-in): $((KILLS - k0)) kills, $((MISSED - m0)) programs ended before their moment"
+
+# --- Phase 3: killed while the quiz window records a study run ----------------------------------------
+# The run's record is inserted when the chosen file is loaded and completed when the learner leaves it
+# (the file command, or closing the window, which also stores the window position). The database is
+# checked on a copy, so that a hot journal a kill left stays for the next start: every other round that
+# start is the first of the day and backs up a database its last writer died in.
+k0=$KILLS
+m0=$MISSED
+committed=$ROWS
+STUDENT="Taro"
+for ((i = 1; i <= ROUNDS; i++)); do
+    what="study kill $i"
+    ((i % 2)) && rm -f "$BACKUPS"/*"$(today)"*
+    old=$(sha "$LIST")
+    if [ -e "$LIST" ]; then cp "$LIST" "$WORK/new-list"; else : >"$WORK/new-list"; fi
+    printf '%s\r\n' "$STUDENT" >>"$WORK/new-list"
+    new=$(sha "$WORK/new-list")
+    keep_ini
+    before=$(sqlite3 "$DB" "SELECT count(*) || ':' || total(num_answer) || ':' || ifnull(max(rowid), 0) FROM t_tobira")
+    start_to_signin
+    pid=$APP_PID
+    check_backups "$committed" "$what, start"
+    e2e_type "$win" "$STUDENT"
+    e2e_key "$win" Return
+    chooser=$(e2e_wait_window 'ファイル選択' 60 "$pid")
+    e2e_click "$chooser" 60 86
+    e2e_key "$chooser" Return
+    mode=$(rand 3)
+    rm -f "$WORK/watcher-killed"
+    case $mode in
+    0) random_pause 400 ;; # while the file loads and its record is inserted
+    1)
+        quiz=$(e2e_wait_window "\\[$STUDENT\\] - " 60 "$pid")
+        for ((r = $(rand 3); r > 0; r--)); do e2e_key "$quiz" Return; done
+        e2e_key "$quiz" alt+f # the file command completes the record and stores the position
+        random_pause 150
+        ;;
+    2)
+        quiz=$(e2e_wait_window "\\[$STUDENT\\] - " 60 "$pid")
+        for ((r = $(rand 3); r > 0; r--)); do e2e_key "$quiz" Return; done
+        e2e_key "$quiz" alt+F4 # closing completes the record, stores the position, closes the database
+        random_pause 20
+        ;;
+    3)
+        # Inside the record's write transaction: a watcher kills the moment the journal appears.
+        quiz=$(e2e_wait_window "\\[$STUDENT\\] - " 60 "$pid")
+        e2e_key "$quiz" Return
+        (
+            deadline=$((SECONDS + 30))
+            until [ -e "$DB-journal" ]; do
+                ((SECONDS < deadline)) && kill -0 "$pid" 2>/dev/null || exit 0
+            done
+            kill -KILL "$pid" 2>/dev/null && : >"$WORK/watcher-killed"
+        ) &
+        watcher=$!
+        if (($(rand 1))); then e2e_key "$quiz" alt+f; else e2e_key "$quiz" alt+F4; fi
+        wait "$watcher"
+        ;;
+    esac
+    m1=$MISSED
+    if [ -e "$WORK/watcher-killed" ]; then
+        KILLS=$((KILLS + 1)) # the watcher's
+        e2e_wait_exit "$pid" 30
+        forget "$pid"
+    else
+        kill_now "$pid"
+    fi
+    ((MISSED > m1)) && SEEN["study: ended by itself before its moment (way $mode)"]=$((${SEEN["study: ended by itself before its moment (way $mode)"]:-0} + 1))
+    if [ -s "$DB-journal" ]; then
+        SEEN["study: a hot journal was left"]=$((${SEEN["study: a hot journal was left"]:-0} + 1))
+    fi
+    rm -rf "$WORK/chk" && mkdir "$WORK/chk"
+    cp "$DB" "$WORK/chk/db.sqlite3"
+    [ -e "$DB-journal" ] && cp "$DB-journal" "$WORK/chk/db.sqlite3-journal"
+    r=$(sqlite3 "$WORK/chk/db.sqlite3" 'PRAGMA integrity_check' 2>&1) || e2e_fail "$what: database does not open: $r"
+    [ "$r" = ok ] || e2e_fail "$what: integrity_check: $r"
+    n=$(rows "$WORK/chk/db.sqlite3")
+    IFS=: read -r n0 sum0 max0 <<<"$before"
+    [ "$n" = "$n0" ] || [ "$n" = $((n0 + 1)) ] || e2e_fail "$what: $n rows after the kill, $n0 before"
+    # Earlier records are never touched by a run.
+    [ "$(sqlite3 "$WORK/chk/db.sqlite3" "SELECT count(*) || ':' || total(num_answer) FROM t_tobira WHERE rowid <= $max0")" = "$n0:$sum0" ] ||
+        e2e_fail "$what: earlier records changed"
+    if [ "$n" = "$n0" ]; then
+        SEEN["study: killed before the record was inserted"]=$((${SEEN["study: killed before the record was inserted"]:-0} + 1))
+    elif [ -n "$(sqlite3 "$WORK/chk/db.sqlite3" "SELECT dt_end FROM t_tobira WHERE rowid > $max0")" ]; then
+        SEEN["study: the record was completed"]=$((${SEEN["study: the record was completed"]:-0} + 1))
+    else
+        SEEN["study: the record stayed open"]=$((${SEEN["study: the record stayed open"]:-0} + 1))
+    fi
+    committed=$n
+    check_version "$LIST" "$what" "$old" "$new"
+    check_ini "$WORK/ini-old" "$what"
+done
+e2e_log "phase 3 (study run): $((KILLS - k0)) kills, $((MISSED - m0)) programs ended before their moment"
+ROWS=$committed
 
 # The start after the last kill works too.
 start_to_signin
