@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(GetByteLen(l) <= kMax && !l.contains(QLatin1Char('\t')) && IsBracketOrderOk(l), where(i, l));
         FUZZ_CHECK(!l.contains(QLatin1Char('\r')), where(i, l));
     }
-    // An empty pair of brackets is the malformed blank: the spec ends the program there, by design.
+    // An empty pair of brackets is the malformed blank: the program ends there, by design.
     for (const QString& l : lines)
         if (l.contains(QStringLiteral("[]")))
             return 0;

@@ -91,10 +91,12 @@ TEST_F(FrmFileLayout, LinesFitWithoutScrollingSideways)
             ctls << w;
     for (QWidget* a : ctls) {
         EXPECT_TRUE(inner.contains(a->geometry())) << a->objectName().toStdString();
-        for (QWidget* b : ctls)
-            if (a < b)
+        for (QWidget* b : ctls) {
+            if (a < b) {
                 EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                     << a->objectName().toStdString() << " / " << b->objectName().toStdString();
+            }
+        }
     }
     EXPECT_LE(platform::FormGeometryPx(f).width(), 1024);
     EXPECT_LE(platform::FormGeometryPx(f).height(), 768);
