@@ -350,17 +350,22 @@ void frmFile::GetSelectedFile(QString& oFileName, QString& oMsg, bool& oBolOk) c
     oBolOk = true;
 }
 
+bool frmFile::SelectedFileOrSay(QString& oFileName)
+{
+    QString msg;
+    bool ok = false;
+    GetSelectedFile(oFileName, msg, ok);
+    if (!ok)
+        DispFrmMsg(this, msg, 0, kNotify);
+    return ok;
+}
+
 void frmFile::cmdSelect_Click()
 {
     WriteTraceLog(QStringLiteral("■frmFile.cmdSelect_Click"));
     QString name;
-    QString msg;
-    bool ok = false;
-    GetSelectedFile(name, msg, ok);
-    if (!ok) {
-        DispFrmMsg(this, msg, 0, kNotify);
+    if (!SelectedFileOrSay(name))
         return;
-    }
     gFrmFileHaveSelected = true;
     const QString path = TxtFolder() + QLatin1Char('/') + name;
     QString errMsg;
@@ -427,13 +432,8 @@ void frmFile::cmdConvFile_Click()
 {
     WriteTraceLog(QStringLiteral("■frmFile.cmdConvFile_Click"));
     QString name;
-    QString msg;
-    bool ok = false;
-    GetSelectedFile(name, msg, ok);
-    if (!ok) {
-        DispFrmMsg(this, msg, 0, kNotify);
+    if (!SelectedFileOrSay(name))
         return;
-    }
     const QString src = TxtFolder() + QLatin1Char('/') + name;
     const QString dst = gParentFolder + QStringLiteral("/print/") + MakePrintCopyName(name);
     QStringList lines;

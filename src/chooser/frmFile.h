@@ -69,6 +69,8 @@ public:
     // The file name of the selected entry; not OK (with the message to show) when none is selected or it
     // is a printable copy.
     void GetSelectedFile(QString& oFileName, QString& oMsg, bool& oBolOk) const;
+    // GetSelectedFile, with its message shown when nothing usable is selected.
+    bool SelectedFileOrSay(QString& oFileName);
 
     // The history for pWeekN weeks ending at the date of txtYmd: list and totals. A date box that holds
     // no date leaves them as they are.
