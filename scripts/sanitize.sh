@@ -8,7 +8,8 @@ bash scripts/deps.sh
 B=${SANITIZE_BUILD_DIR:-build-sanitize}
 echo "== sanitize: building the tests in $B (ASan + UBSan)"
 mkdir -p "$B"
-cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOKUTOKU_SANITIZE=ON >"$B/configure.log" 2>&1 || {
+# Unoptimised: half the build time on two cores, and the checks need no optimisation.
+cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOKUTOKU_SANITIZE=ON >"$B/configure.log" 2>&1 || {
     cat "$B/configure.log"
     exit 1
 }
