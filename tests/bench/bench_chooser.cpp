@@ -11,6 +11,7 @@
 #include "common/modFunction.h"
 #include "platform/Clock.h"
 #include "store/modDB_SQLite.h"
+#include "support/StudyRecordSeed.h"
 #include "support/TempInstall.h"
 #include "support/TestEnv.h"
 
@@ -128,10 +129,7 @@ void BM_FileList(benchmark::State& state, bool pWarm)
 
 // --- the history ---------------------------------------------------------------------------------
 
-constexpr int kRecords = 100000;
-constexpr int kLearners = 10;
-constexpr int kYearsDays = 5 * 365 + 1;
-const QString kLearner = QStringLiteral("学習者03");
+const QString kLearner = testsupport::SeedLearnerName(2);
 
 struct History {
     testsupport::TempInstall inst;
@@ -139,55 +137,8 @@ struct History {
     {
         if (!inst.isValid())
             Fail("no temporary installation");
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(inst.dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            Fail("cannot open the new database");
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO t_tobira (ymd_sta, user_name, hms_sta, file_name, dt_end, num_answer)"
-                           " VALUES (?, ?, ?, ?, ?, ?)",
-                           -1, &st, nullptr);
-        struct Rec {
-            QDateTime sta;
-            int user, kind, span, answers;
-        };
-        std::mt19937 rng(20240303);
-        std::uniform_int_distribution<int> day(0, kYearsDays - 1), second(6 * 3600, 23 * 3600), span(60, 3600),
-            answers(1, 200), kind(0, 19);
-        const QDate today = platform::Now().date();
-        std::vector<Rec> recs;
-        for (int i = 0; i < kRecords; ++i)
-            recs.push_back({QDateTime(today.addDays(-day(rng)), QTime(0, 0).addSecs(second(rng))), i % kLearners,
-                            kind(rng), span(rng), answers(rng)});
-        // In time order, as study runs arrive.
-        std::stable_sort(recs.begin(), recs.end(), [](const Rec& a, const Rec& b) { return a.sta < b.sta; });
-        for (int i = 0; i < kRecords; ++i) {
-            const Rec& r = recs[i];
-            const QByteArray ymd = r.sta.toString("yyyy/MM/dd").toUtf8();
-            const QByteArray user = QStringLiteral("学習者%1").arg(r.user + 1, 2, 10, QLatin1Char('0')).toUtf8();
-            const QByteArray hms = r.sta.toString("HH:mm:ss").toUtf8();
-            const QByteArray file = QStringLiteral("問題%1").arg(i % 37).toUtf8();
-            const QByteArray end = r.sta.addSecs(r.span).toString("yyyy/MM/dd HH:mm:ss").toUtf8();
-            sqlite3_bind_text(st, 1, ymd.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, user.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, hms.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 4, file.constData(), -1, SQLITE_TRANSIENT);
-            // One in twenty runs never ended, one in twenty revealed nothing.
-            if (r.kind == 0) {
-                sqlite3_bind_null(st, 5);
-                sqlite3_bind_null(st, 6);
-            } else {
-                sqlite3_bind_text(st, 5, end.constData(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_int(st, 6, r.kind == 1 ? 0 : r.answers);
-            }
-            if (sqlite3_step(st) != SQLITE_DONE)
-                Fail(sqlite3_errmsg(db));
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        if (!testsupport::SeedStudyRecords(inst.dbPath(), platform::Now().date()))
+            Fail("cannot fill the database");
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/AppContext.h"
 #include "platform/Clock.h"
 #include "store/modDB_SQLite.h"
+#include "support/StudyRecordSeed.h"
 #include "support/TempInstall.h"
 
 #include <QFile>
@@ -18,13 +19,8 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
-constexpr int kLearners = 10;
-constexpr int kYearsDays = 5 * 365 + 1;
 constexpr int kWeeks = 53;
-const QString kLearner = QStringLiteral("学習者03");
-
-QString LearnerName(int i) { return QStringLiteral("学習者%1").arg(i + 1, 2, 10, QLatin1Char('0')); }
+const QString kLearner = testsupport::SeedLearnerName(2);
 
 [[noreturn]] void Fail(const char* pWhat)
 {
@@ -36,68 +32,6 @@ void Exec(sqlite3* pDb, const char* pSql)
 {
     if (sqlite3_exec(pDb, pSql, nullptr, nullptr, nullptr) != SQLITE_OK)
         Fail(sqlite3_errmsg(pDb));
-}
-
-// Fills an installed database in one transaction; the same seed gives the same records every run.
-void Fill(const QString& pPath)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(pPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        Fail("cannot open the new database");
-    Exec(db, "BEGIN");
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "INSERT INTO t_tobira (ymd_sta, user_name, hms_sta, file_name, dt_end, num_answer)"
-                           " VALUES (?, ?, ?, ?, ?, ?)",
-                           -1, &st, nullptr) != SQLITE_OK)
-        Fail(sqlite3_errmsg(db));
-    // Records arrive in time order, as study runs do, so a learner's year lies in neighbouring pages.
-    struct Rec {
-        QDateTime sta;
-        int user;
-        int kind;
-        int span;
-        int answers;
-    };
-    std::mt19937 rng(20240303);
-    std::uniform_int_distribution<int> day(0, kYearsDays - 1);
-    std::uniform_int_distribution<int> second(6 * 3600, 23 * 3600);
-    std::uniform_int_distribution<int> span(60, 3600);
-    std::uniform_int_distribution<int> answers(1, 200);
-    std::uniform_int_distribution<int> kind(0, 19);
-    const QDate today = QDate::currentDate();
-    std::vector<Rec> recs;
-    recs.reserve(kRecords);
-    for (int i = 0; i < kRecords; ++i)
-        recs.push_back({QDateTime(today.addDays(-day(rng)), QTime(0, 0).addSecs(second(rng))), i % kLearners,
-                        kind(rng), span(rng), answers(rng)});
-    std::stable_sort(recs.begin(), recs.end(), [](const Rec& a, const Rec& b) { return a.sta < b.sta; });
-    for (int i = 0; i < kRecords; ++i) {
-        const Rec& r = recs[i];
-        const QByteArray ymd = r.sta.toString("yyyy/MM/dd").toUtf8();
-        const QByteArray user = LearnerName(r.user).toUtf8();
-        const QByteArray hms = r.sta.toString("HH:mm:ss").toUtf8();
-        const QByteArray file = QStringLiteral("問題%1").arg(i % 37).toUtf8();
-        const QByteArray dtEnd = r.sta.addSecs(r.span).toString("yyyy/MM/dd HH:mm:ss").toUtf8();
-        sqlite3_bind_text(st, 1, ymd.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, user.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, hms.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, file.constData(), -1, SQLITE_TRANSIENT);
-        // One in twenty runs never ended, one in twenty revealed nothing.
-        if (r.kind == 0) {
-            sqlite3_bind_null(st, 5);
-            sqlite3_bind_null(st, 6);
-        } else {
-            sqlite3_bind_text(st, 5, dtEnd.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 6, r.kind == 1 ? 0 : r.answers);
-        }
-        if (sqlite3_step(st) != SQLITE_DONE)
-            Fail(sqlite3_errmsg(db));
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    Exec(db, "COMMIT");
-    sqlite3_close(db);
 }
 
 struct Databases {
@@ -115,7 +49,8 @@ const Databases& Dbs()
         d.plain = d.dir.filePath("tobira_noindex.sqlite3");
         if (!d.dir.isValid() || !testsupport::MakeDatabase(d.indexed))
             Fail("mkdb failed");
-        Fill(d.indexed);
+        if (!testsupport::SeedStudyRecords(d.indexed, QDate::currentDate()))
+            Fail("cannot fill the database");
         if (!QFile::copy(d.indexed, d.plain))
             Fail("cannot copy the database");
         sqlite3* db = nullptr;
