@@ -257,7 +257,9 @@ QString FormatHms(const QDateTime& pDate) { return pDate.toString(kFmtHms); }
 // Wall-clock seconds of a date text, free of time zones, so that differences are plain calendar
 // arithmetic. Hand-edited records hold other forms of the same dates ("2024/3/3 9:01:00",
 // "2024-03-03 09:01:00"), read as the date conversion reads them. False when the text is no date.
-bool WallClockSecs(const QString& pText, qint64& oSecs)
+// For stored text (QString) and for a row's bytes read in place (QLatin1String).
+template <class Text>
+bool WallClockSecs(const Text& pText, qint64& oSecs)
 {
     QDate d;
     int secOfDay = 0;
@@ -277,16 +279,6 @@ QLatin1String ColDateBytes(sqlite3_stmt* pStmt, int pCol, QByteArray& ioScratch)
     }
     ioScratch = GetColValue(pStmt, pCol).toLatin1();
     return QLatin1String(ioScratch.constData(), ioScratch.size());
-}
-
-bool WallClockSecs(QLatin1String pText, qint64& oSecs)
-{
-    QDate d;
-    int secOfDay = 0;
-    if (!ParseDateText(pText, d, secOfDay))
-        return false;
-    oSecs = d.toJulianDay() * 86400 + secOfDay;
-    return true;
 }
 
 // Start (ymd_sta, a space and hms_sta) and end (dt_end) of the current row of the time total's query.
