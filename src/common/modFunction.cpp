@@ -221,6 +221,20 @@ bool writeAll(int pFd, const char* pData, qsizetype pSize)
     return true;
 }
 
+// Writes every byte and closes pFd; false with the cause in oErrno. Some file systems report a failed
+// write only when the file is closed, so the close counts too.
+bool writeAllAndClose(int pFd, const QByteArray& pBytes, int& oErrno)
+{
+    bool ok = writeAll(pFd, pBytes.constData(), pBytes.size());
+    if (!ok)
+        oErrno = errno;
+    if (::close(pFd) != 0 && ok) {
+        ok = false;
+        oErrno = errno;
+    }
+    return ok;
+}
+
 // Over the existing file itself, for a folder where no temporary file can be made beside it (a
 // read-only program folder holding a writable settings file). The new bytes are flushed to the disk
 // before success is reported; when they cannot all be written, the old bytes are put back.
@@ -288,14 +302,7 @@ bool AppendBytesToFile(const QString& pPath, const QByteArray& pBytes, int& oErr
         return false;
     }
     const off_t oldSize = st.st_size;
-    bool ok = writeAll(fd, pBytes.constData(), pBytes.size());
-    if (!ok)
-        oErrno = errno;
-    // Some file systems report a failed write only when the file is closed.
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        oErrno = errno;
-    }
+    const bool ok = writeAllAndClose(fd, pBytes, oErrno);
     if (!ok) {
         // Never a cut-off line: the next line would run into it.
         if (created)
@@ -315,13 +322,7 @@ bool WriteFirstBytesToFile(const QString& pPath, const QByteArray& pBytes, int& 
         oErrno = errno;
         return false;
     }
-    bool ok = writeAll(fd, pBytes.constData(), pBytes.size());
-    if (!ok)
-        oErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        oErrno = errno;
-    }
+    const bool ok = writeAllAndClose(fd, pBytes, oErrno);
     if (!ok)
         ::truncate(path.constData(), 0);
     return ok;
