@@ -249,20 +249,11 @@ frmFile::frmFile(QWidget* pParent)
     placePx(lblParentFolder, kMargin + 294, 8, innerW - kMargin - 92 - 12 - (kMargin + 294), 21);
 
     // The list first: arrow keys choose a file and Enter selects it.
-    setTabOrder(lstFile, cmdSelect);
-    setTabOrder(cmdSelect, cmdCancel);
-    setTabOrder(cmdCancel, cmdEdit);
-    setTabOrder(cmdEdit, cmdOpenFolder[0]);
-    setTabOrder(cmdOpenFolder[0], cmdOpenFolder[1]);
-    setTabOrder(cmdOpenFolder[1], cmdRefresh);
-    setTabOrder(cmdRefresh, cmdConvFile);
-    setTabOrder(cmdConvFile, txtYmd);
-    setTabOrder(txtYmd, txtWeekN);
-    setTabOrder(txtWeekN, cmdInc[1]);
-    setTabOrder(cmdInc[1], cmdInc[0]);
-    setTabOrder(cmdInc[0], cmdFile);
-    setTabOrder(cmdFile, lstRecord);
-    setTabOrder(lstRecord, cmdEnd);
+    QWidget* const order[] = {lstFile, cmdSelect, cmdCancel, cmdEdit, cmdOpenFolder[0], cmdOpenFolder[1],
+                              cmdRefresh, cmdConvFile, txtYmd, txtWeekN, cmdInc[1], cmdInc[0], cmdFile,
+                              lstRecord, cmdEnd};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
