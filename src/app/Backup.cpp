@@ -1,8 +1,8 @@
 #include "app/Backup.h"
 
+#include "common/Path.h"
 #include "common/modFunction.h"
 #include "platform/Clock.h"
-#include "platform/Path.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ void KillOldFiles(const QString& pFolder, const QString& pExt, int pKeep)
     SortStrArray(names, false, sorted);
     // A file that cannot be deleted stays where it is; pruning never stops start-up.
     for (qsizetype i = pKeep + 1; i < sorted.size(); ++i)
-        QFile::remove(platform::JoinPath(pFolder, sorted.at(i)));
+        QFile::remove(common::JoinPath(pFolder, sorted.at(i)));
 }
 
 namespace {
@@ -49,7 +49,7 @@ namespace {
 bool copyComplete(const QString& pSource, const QString& pTarget)
 {
     const QString folder = GetParentFolder(pTarget);
-    const QString temp = platform::JoinPath(folder, QStringLiteral(".copying.tmp"));
+    const QString temp = common::JoinPath(folder, QStringLiteral(".copying.tmp"));
     const QString tempJournal = temp + QStringLiteral("-journal");
     QFile::remove(temp);
     QFile::remove(tempJournal);
@@ -93,12 +93,12 @@ bool BackupDbFile(const QString& pRoot, const QString& pDbFolder, const QString&
 {
     const QDateTime now = platform::Now();
     const QString dayStamp = now.toString(QStringLiteral("_yyyy_MMdd"));
-    const QString backupFolder = platform::JoinPath(pRoot, pBackupFolder);
-    if (!HasFileOfDay(backupFolder + platform::PathSep(), dayStamp)) {
-        const QString source = platform::JoinPath(platform::JoinPath(pRoot, pDbFolder), pDbFile);
+    const QString backupFolder = common::JoinPath(pRoot, pBackupFolder);
+    if (!HasFileOfDay(backupFolder + common::PathSep(), dayStamp)) {
+        const QString source = common::JoinPath(common::JoinPath(pRoot, pDbFolder), pDbFile);
         QString targetName = pDbFile;
         targetName.replace(QLatin1Char('.'), now.toString(QStringLiteral("_yyyy_MMdd-HHmm_ss.")));
-        const QString target = platform::JoinPath(backupFolder, targetName);
+        const QString target = common::JoinPath(backupFolder, targetName);
         if (!copyComplete(source, target)) {
             oMsg = BackupCopyFailureMessage();
             return false;

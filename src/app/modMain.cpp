@@ -1,12 +1,12 @@
 #include "app/modMain.h"
 
-#include "app/AppContext.h"
 #include "app/Backup.h"
+#include "common/AppContext.h"
+#include "common/Path.h"
 #include "common/modFunction.h"
 #include "platform/AppInfo.h"
 #include "platform/End.h"
 #include "platform/MsgBox.h"
-#include "platform/Path.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
 #include "store/modDB_SQLite.h"
@@ -94,7 +94,7 @@ void RunStartupBeforeDatabase()
     gParentFolder = GetParentFolder(platform::ExeFolder());
     // 5. Each data folder is one path: a data root whose path holds a comma must not be cut at it.
     for (const char* name : {"db", "db_backup", "log", "rec", "txt", "print"})
-        ChkOneFolderExist(platform::JoinPath(gParentFolder, QString::fromLatin1(name)));
+        ChkOneFolderExist(common::JoinPath(gParentFolder, QString::fromLatin1(name)));
     // 6.
     WriteTraceLogStart();
     // 7.
@@ -102,7 +102,7 @@ void RunStartupBeforeDatabase()
     WriteTraceMarker(kTraceMarkerLo, kTraceMarkerHi);
     WriteBuildFlags();
     // 8.
-    KillOldFiles(platform::JoinPath(gParentFolder, QStringLiteral("log")), QStringLiteral("txt"), kKeepFiles);
+    KillOldFiles(common::JoinPath(gParentFolder, QStringLiteral("log")), QStringLiteral("txt"), kKeepFiles);
     // 9.
     WriteTraceLog(GetCpuInfoText());
     WriteTraceLog(GetOsVersionText());
@@ -113,7 +113,7 @@ void RunStartupBeforeDatabase()
         platform::EndProgram(platform::kEndFailure);
     }
     // 11.
-    KillOldFiles(platform::JoinPath(gParentFolder, kBackupFolder), QStringLiteral("sqlite3"), kKeepFiles);
+    KillOldFiles(common::JoinPath(gParentFolder, kBackupFolder), QStringLiteral("sqlite3"), kKeepFiles);
 }
 
 void OpenStudyDatabase()
@@ -125,7 +125,7 @@ void OpenStudyDatabase()
         platform::EndProgram(platform::kEndFailure);
     }
     // 13.
-    const QString path = platform::JoinPath(platform::JoinPath(gParentFolder, kDbFolder), kDbFile);
+    const QString path = common::JoinPath(common::JoinPath(gParentFolder, kDbFolder), kDbFile);
     if (OpenDB(path, gDbHandle) != 0) {
         platform::MsgBox(QStringLiteral("DBFile Open Error"));
         WriteTraceLog(QStringLiteral("DBFile Open Error"));

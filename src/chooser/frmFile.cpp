@@ -1,34 +1,21 @@
 #include "chooser/frmFile.h"
 
-#include "app/AppContext.h"
 #include "chooser/History.h"
-#include "chooser/PrintCopy.h"
-#include "chooser/RecordExport.h"
 #include "chooser/gui/ListBoxLines.h"
-#include "common/modFunction.h"
+#include "common/AppContext.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
-#include "platform/End.h"
-#include "platform/Shell.h"
 #include "platform/gui/Window.h"
-#include "question/CharCode.h"
 #include "question/Document.h"
-#include "question/TxtCheck.h"
-#include "quiz/ExternalTools.h"
-#include "settings/SettingInfo.h"
-#include "store/modDB_SQLite.h"
-#include "support/frmMsg.h"
 #include "support/modLog.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -36,14 +23,6 @@
 bool gFrmFileHaveSelected = false;
 
 namespace {
-
-const QString kNotify = QStringLiteral("notify.wav");
-const QString kStart = QStringLiteral("start.wav");
-const QString kMsgSelectOne = QStringLiteral("ファイルを一つ選択してください。");
-
-// The question files' limits, the capacity of the document.
-constexpr int kMaxLine = 100;
-constexpr int kMaxByte = 100;
 
 // Columns a list shows without scrolling sideways: the file list its name and both counts (46) and a
 // little of the four spaces, so the "fnm=" part lies beyond the edge; the history a run line with a
@@ -319,200 +298,6 @@ void frmFile::Form_Activate()
     gBolSkipChange = false;
     DispStudyRecord(chooser::WeekNOfText(txtWeekN->text()));
     lstFile->setFocus();
-}
-
-void frmFile::GetSelectedFile(QString& oFileName, QString& oMsg, bool& oBolOk) const
-{
-    oBolOk = false;
-    oFileName.clear();
-    oMsg.clear();
-    const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
-    if (chosen.isEmpty()) {
-        oMsg = kMsgSelectOne;
-        return;
-    }
-    // The name travels beside the entry's text, so a name holding "fnm=" is still read whole.
-    const QString name = chosen.first()->data(Qt::UserRole).toString();
-    if (IsPrintCopyName(name)) {
-        oMsg = QStringLiteral("印刷用ファイル以外を一つ選択してください。");
-        return;
-    }
-    oFileName = name;
-    oBolOk = true;
-}
-
-bool frmFile::SelectedFileOrSay(QString& oFileName)
-{
-    QString msg;
-    bool ok = false;
-    GetSelectedFile(oFileName, msg, ok);
-    if (!ok)
-        DispFrmMsg(this, msg, 0, kNotify);
-    return ok;
-}
-
-void frmFile::cmdSelect_Click()
-{
-    WriteTraceLog(QStringLiteral("■frmFile.cmdSelect_Click"));
-    QString name;
-    if (!SelectedFileOrSay(name))
-        return;
-    gFrmFileHaveSelected = true;
-    const QString path = TxtFolder() + QLatin1Char('/') + name;
-    QString errMsg;
-    int errLine = 1;
-    // A refused file leaves the document being studied, and its path, as they were.
-    if (CheckTxtFileKeep(path, kMaxLine, kMaxByte, gDocument.gTxtLines, errMsg, errLine)) {
-        gDocument.gTxtFilePath = path;
-        hide();
-        PlayWav(kStart);
-        return;
-    }
-    // A file gone or unreadable since it was listed has nothing to open in the editor.
-    if (errMsg == MakeUnreadableErrMsg(path)) {
-        DispFrmMsg(this, errMsg, 0, kNotify);
-        return;
-    }
-    if (DispFrmMsg(this, errMsg + QStringLiteral("\r\n\r\nこのファイルを開きますか？"), 4, kNotify) == 1)
-        OpenTextEditor(gSetting.TextEditor, path, errLine);
-}
-
-void frmFile::cmdCancel_Click()
-{
-    WriteTraceLog(QStringLiteral("■frmFile.cmdCancel_Click"));
-    gFrmFileHaveSelected = false;
-    hide();
-}
-
-void frmFile::cmdEdit_Click()
-{
-    WriteTraceLog(QStringLiteral("■frmFile.cmdEdit_Click"));
-    const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
-    if (chosen.isEmpty()) {
-        DispFrmMsg(this, kMsgSelectOne, 0, kNotify);
-        return;
-    }
-    const QString path = TxtFolder() + QLatin1Char('/') + chosen.first()->data(Qt::UserRole).toString();
-    const QFileInfo fi(path);
-    if (!fi.isFile() || !fi.isReadable()) {
-        DispFrmMsg(this, MakeUnreadableErrMsg(path), 0, kNotify);
-        return;
-    }
-    OpenTextEditor(gSetting.TextEditor, path, 1);
-}
-
-void frmFile::cmdRefresh_Click()
-{
-    WriteTraceLog(QStringLiteral("■frmFile.cmdRefresh_Click"));
-    RefreshFileList();
-}
-
-void frmFile::cmdOpenFolder_Click(int pIndex)
-{
-    platform::ShellOpen(pIndex == 0 ? TxtFolder() : gParentFolder + QStringLiteral("/print"));
-}
-
-void frmFile::cmdEnd_Click()
-{
-    WriteTraceLog(QStringLiteral("■frmFile.cmdEnd_Click"));
-    SQLite3Close(gDbHandle);
-    platform::EndProgram();
-}
-
-void frmFile::cmdConvFile_Click()
-{
-    WriteTraceLog(QStringLiteral("■frmFile.cmdConvFile_Click"));
-    QString name;
-    if (!SelectedFileOrSay(name))
-        return;
-    const QString src = TxtFolder() + QLatin1Char('/') + name;
-    const QString dst = gParentFolder + QStringLiteral("/print/") + MakePrintCopyName(name);
-    QStringList lines;
-    QString errMsg;
-    int errLine = 0;
-    CheckTxtFile(src, kMaxLine, kMaxByte, lines, errMsg, errLine);
-    if (!errMsg.isEmpty()) {
-        DispFrmMsg(this, errMsg, 0, kNotify);
-        return;
-    }
-    QStringList out;
-    ConvLinesToUnderline(lines, out);
-    QString reason;
-    if (!WriteLinesToFile(out, dst, 1, &reason)) {
-        DispFrmMsg(this, chooser::MakeWriteErrMsg(dst, reason), 0, kNotify);
-        return;
-    }
-    PlayWav(kStart);
-    RefreshFileList();
-}
-
-void frmFile::cmdFile_Click()
-{
-    QStringList items;
-    GetListItems(lstRecord, items);
-    // The file holds the range the list shows, so its name says that range's weeks.
-    const QString name = chooser::MakeRecordFileName(gUserName, platform::Now().date(), mShownWeekN);
-    const QStringList lines = chooser::MakeRecordFileLines(name, lblSumTime->text(), lblSumAns->text(), items);
-    const QString path = gParentFolder + QStringLiteral("/rec/") + name;
-    QString reason;
-    if (!WriteLinesToFile(lines, path, 0, &reason)) {
-        DispFrmMsg(this, chooser::MakeWriteErrMsg(path, reason), 0, kNotify);
-        return;
-    }
-    if (DispFrmMsg(this, QStringLiteral("学習記録をファイルに出力しました。\r\nこのファイルを開きますか？\r\n"), 4, kStart) ==
-        1)
-        OpenTextEditor(gSetting.TextEditor, path, 1);
-}
-
-void frmFile::cmdInc_Click(int pIndex)
-{
-    const QString t = txtWeekN->text();
-    if (!IsAllDigits(t))
-        return;
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok); // too many digits for a number is outside 1..53 too
-    if (pIndex == 0 && v >= 1 && v <= 52)
-        txtWeekN->setText(QString::number(v + 1));
-    else if (pIndex == 1 && v >= 2 && v <= 53)
-        txtWeekN->setText(QString::number(v - 1));
-}
-
-void frmFile::txtYmd_Change()
-{
-    if (gBolSkipChange)
-        return;
-    if (const int n = chooser::WeekNOfText(txtWeekN->text()); n > 0)
-        DispStudyRecord(n);
-}
-
-void frmFile::txtWeekN_Change()
-{
-    if (gBolSkipChange)
-        return;
-    if (const int n = chooser::WeekNOfText(txtWeekN->text()); n > 0)
-        DispStudyRecord(n);
-}
-
-void frmFile::DispStudyRecord(int pWeekN)
-{
-    const QDate endDay = chooser::EndDateOfText(txtYmd->text());
-    if (!chooser::IsRangeValid(endDay, pWeekN))
-        return;
-    // Only its date counts; as UTC it is read without asking the time zone.
-    const QDateTime end(endDay, QTime(0, 0), Qt::UTC);
-    const int days = 7 * pWeekN;
-    QStringList rows;
-    DBSelRecTobira(end, days, gUserName, rows, true);
-    QStringList lines;
-    MakeRecordLines(rows, end, days, lines, true);
-    SetListFromArray(lines, lstRecord);
-    // The list's rows are the records the time total reads; summed from them, they need no second query.
-    int secs = 0;
-    if (!store::SumTimeOfRecordRows(rows, secs))
-        secs = DBSelSumTimeTobira(end, days, gUserName);
-    lblSumTime->setText(GetTimeStrFromSec(secs));
-    lblSumAns->setText(QString::number(DBSelSumAnsTobira(end, days, gUserName)));
-    mShownWeekN = pWeekN;
 }
 
 void frmFile::closeEvent(QCloseEvent* pEvent)

@@ -1,6 +1,6 @@
 #include "platform/AppInfo.h"
 
-#include "platform/Path.h"
+#include "common/Path.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -39,7 +39,7 @@ QString ExeFolder()
 {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    return NativePath(QCoreApplication::applicationDirPath());
+    return common::NativePath(QCoreApplication::applicationDirPath());
 }
 
 QString ExeFileName()

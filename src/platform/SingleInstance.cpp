@@ -1,7 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "common/Path.h"
 #include "platform/AppInfo.h"
-#include "platform/Path.h"
 
 #include <QFile>
 #include <cerrno>
@@ -18,7 +18,7 @@ bool AcquireInstanceLock(const QString& pExeFolder)
 {
     if (gLockFd >= 0)
         return true;
-    const QByteArray path = QFile::encodeName(JoinPath(pExeFolder, ExeBaseName() + QStringLiteral(".lock")));
+    const QByteArray path = QFile::encodeName(common::JoinPath(pExeFolder, ExeBaseName() + QStringLiteral(".lock")));
     // The lock is the operating system's, on the open file: it goes with the process however that ends,
     // so what the file holds (nothing, garbage, another host's leftovers) never matters. Close-on-exec
     // keeps programs started from here (an editor) from holding it after this process has gone.

@@ -1,8 +1,8 @@
 #include "question/Document.h"
 
-#include "app/AppContext.h"
+#include "common/AppContext.h"
+#include "common/Path.h"
 #include "platform/AppInfo.h"
-#include "platform/Path.h"
 #include "question/BqParse.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ void layOut(Document& pDoc, const SettingInfo& pSetting, const SettingInfo& pSet
 QString GetFileNameNoExt(const QString& pPath)
 {
     for (qsizetype i = pPath.size() - 2; i >= 0; --i) {
-        if (!platform::IsPathSep(pPath.at(i)))
+        if (!common::IsPathSep(pPath.at(i)))
             continue;
         QString name = pPath.mid(i + 1);
         const qsizetype dot = name.indexOf(QLatin1Char('.'));

@@ -1,7 +1,7 @@
 #pragma once
+#include "common/SettingInfo.h"
 #include "question/Layout.h"
 #include "question/TxtGrid.h"
-#include "settings/SettingInfo.h"
 
 #include <QChar>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
+#include "common/SettingInfo.h"
 #include "question/TxtGrid.h"
-#include "settings/SettingInfo.h"
 
 #include <QChar>
 #include <QStringList>

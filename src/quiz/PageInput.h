@@ -1,6 +1,6 @@
 #pragma once
+#include "common/SettingInfo.h"
 #include "question/Document.h"
-#include "settings/SettingInfo.h"
 
 #include <QChar>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "quiz/StudyRun.h"
 
-#include "app/AppContext.h"
+#include "common/AppContext.h"
 #include "platform/Clock.h"
 #include "question/Document.h"
 #include "store/modDB_SQLite.h"

@@ -1,26 +1,18 @@
 #include "quiz/frmText.h"
 
-#include "app/AppContext.h"
-#include "chooser/frmFile.h"
+#include "common/AppContext.h"
+#include "common/SettingInfo.h"
 #include "common/modFunction.h"
-#include "platform/AppInfo.h"
-#include "platform/Clock.h"
 #include "platform/End.h"
-#include "platform/MsgBox.h"
-#include "platform/Path.h"
-#include "platform/Shell.h"
 #include "platform/gui/Window.h"
 #include "question/TxtCheck.h"
-#include "quiz/ExternalTools.h"
-#include "quiz/PageInput.h"
 #include "quiz/StudyRun.h"
-#include "quiz/gui/PageDraw.h"
+#include "quiz/frmTextShared.h"
 #include "quiz/gui/PicText.h"
 #include "quiz/gui/WheelFilter.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmIni.h"
 #include "store/modDB_SQLite.h"
-#include "support/frmMsg.h"
 #include "support/modLog.h"
 
 #include <QCheckBox>
@@ -28,16 +20,13 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTimer>
-
 #include <algorithm>
-#include <cmath>
+
 
 namespace {
 
@@ -46,16 +35,6 @@ constexpr int kScaleWidth = 8295;
 constexpr int kScaleHeight = 9930;
 // The scroll bar's maximum before a file sets it (the original control's default).
 constexpr int kVScrollMaxDefault = 32767;
-
-std::function<void()>& chooserHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-void trace(const char* pHandler) { WriteTraceLog(QStringLiteral("■frmText.") + QLatin1String(pHandler)); }
-
-int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 QLabel* makeLabel(QWidget* pParent, const char* pName, const QString& pCaption, int pLeft, int pTop, int pWidth,
                   int pHeight, Qt::Alignment pAlign = Qt::AlignLeft | Qt::AlignVCenter)
@@ -81,7 +60,21 @@ QPushButton* makeButton(QWidget* pParent, const char* pName, const QString& pCap
 
 } // namespace
 
-void SetFileChooserHook(std::function<void()> pHook) { chooserHook() = std::move(pHook); }
+namespace quiz {
+
+std::function<void()>& ChooserHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void TraceHandler(const char* pHandler) { WriteTraceLog(QStringLiteral("■frmText.") + QLatin1String(pHandler)); }
+
+} // namespace quiz
+
+using quiz::TraceHandler;
+
+void SetFileChooserHook(std::function<void()> pHook) { quiz::ChooserHook() = std::move(pHook); }
 
 frmText* frmText::Instance()
 {
@@ -175,7 +168,7 @@ frmText::frmText(QWidget* pParent)
 
 void frmText::Form_Load()
 {
-    trace("Form_Load");
+    TraceHandler("Form_Load");
     const int tpp = platform::TwipsPerPixelX();
     SetSettingDefault(gSettingDef, gSettingMax, platform::ScreenWidthTwips(),
                       double(platform::FormGeometryPx(this).width()) * tpp, tpp);
@@ -194,7 +187,7 @@ void frmText::Form_Load()
 
 void frmText::Form_Activate()
 {
-    trace("Form_Activate");
+    TraceHandler("Form_Activate");
     if (FileExists(settings::IniFilePath())) {
         ReadFileIniEx(gSettingDef, gSettingMax, gSetting);
     } else {
@@ -221,7 +214,7 @@ void frmText::Form_Resize() {}
 
 void frmText::Form_Unload()
 {
-    trace("Form_Unload");
+    TraceHandler("Form_Unload");
     UnhookWheel();
     EndStudyRun();
     const int tpp = platform::TwipsPerPixelX();
@@ -313,8 +306,8 @@ void frmText::ApplyFormGeometry(const FormGeometry& pGeometry)
 {
     const double tx = platform::TwipsPerPixelX();
     const double ty = platform::TwipsPerPixelY();
-    auto px = [tx](int v) { return roundEven(v / tx); };
-    auto py = [ty](int v) { return roundEven(v / ty); };
+    auto px = [tx](int v) { return quiz::RoundEven(v / tx); };
+    auto py = [ty](int v) { return quiz::RoundEven(v / ty); };
     const FormGeometry& g = pGeometry;
     // Only what changes is set: the window manager may still be framing a window just shown.
     if (pos() != QPoint(px(g.FormLeft), py(g.FormTop)))
@@ -349,347 +342,4 @@ bool frmText::LoadTxt()
     setWindowTitle(r.Caption);
     picText->unsetCursor();
     return true;
-}
-
-int frmText::TopLine() const { return VScroll->sliderPosition(); }
-
-// --- Page --------------------------------------------------------------------------------------------
-
-void frmText::VScroll_Change()
-{
-    trace("VScroll_Change");
-    const int top = TopLine();
-    DispTxt(*picText, gDocument, gSetting, top, true);
-    const QString err = DispBq(*picText, gDocument, gSetting, top);
-    if (!err.isEmpty())
-        platform::MsgBox(QStringLiteral("DispBq:") + err);
-    if (gSetting.bolDispLineNum)
-        DispLineNum(*picText, gDocument.NumLine(), top, gSetting, gDocument.gCurLine);
-    VScroll->setPageStep(std::max(gSetting.LinesPerPage - 1, 1));
-    if (isVisible())
-        picText->setFocus();
-    picText->Refresh();
-}
-
-void frmText::VScroll_Scroll() { VScroll_Change(); }
-
-void frmText::VScroll_GotFocus()
-{
-    if (isVisible())
-        picText->setFocus();
-}
-
-void frmText::DrawBq(int pBq)
-{
-    const Document& d = gDocument;
-    if (pBq < 1 || pBq > d.NumBq())
-        return;
-    const int pitch = gSetting.LineSpace + gSetting.CharHeight;
-    const QRect r = DispBqOne(*picText, d, d.gBqLine.at(pBq), d.gBqLine.at(pBq) - TopLine() + 1, pitch,
-                              gSetting.CharHeight, d.gBqPosCSta.at(pBq), d.gBqPosXSta.at(pBq), d.gBqPosXEnd.at(pBq),
-                              d.gBqAns.at(pBq), d.gBolBqOpened.at(pBq));
-    picText->Refresh(r);
-}
-
-void frmText::ShowAnswerCount() { lblNum->setText(QString::number(gNumAnswer)); }
-
-void frmText::RevealBq(int pBq)
-{
-    gDocument.gBolBqOpened[pBq] = !gDocument.gBolBqOpened.at(pBq);
-    DrawBq(pBq);
-    ++gNumAnswer;
-    ShowAnswerCount();
-    lblNum->repaint();
-}
-
-void frmText::GoNextPage()
-{
-    const int top = TopLine();
-    if (VScroll->isHidden() || top + gSetting.LinesPerPage - 1 >= gDocument.NumLine()) {
-        std::fill(gDocument.gBolBqOpened.begin() + 1, gDocument.gBolBqOpened.end(), false);
-        if (top == 1)
-            VScroll_Change();
-        else
-            VScroll->setValue(1);
-        return;
-    }
-    VScroll->setValue(std::min(top + VScroll->pageStep(), VScroll->maximum()));
-}
-
-void frmText::picText_KeyDown(int pKeyCode, int /*pShift*/)
-{
-    const Document& d = gDocument;
-    switch (pKeyCode) {
-    case 13:
-    case 27: {
-        if (d.gTxtFilePath.isEmpty())
-            return;
-        const int m = d.NumBq();
-        if (m == 0) {
-            GoNextPage();
-            return;
-        }
-        const int top = TopLine();
-        int first = 0;
-        int last = 0;
-        GetPageBqRange(d, gSetting, top, first, last);
-        const int k = GetFirstClosedBq(d, first, last);
-        if (k > 0) {
-            RevealBq(k);
-            return;
-        }
-        if (m >= 20 && IsAllBqOpened(d) && top + gSetting.LinesPerPage - 1 >= d.NumLine()) {
-            const int ans = DispFrmMsg(this,
-                                       QString::number(m) + QStringLiteral("個の正解をすべて表示しました。\r\n") +
-                                           QStringLiteral("学習を続けますか？"),
-                                       4, QStringLiteral("tada.wav"));
-            if (ans == 2)
-                Form_Unload();
-        }
-        GoNextPage();
-        return;
-    }
-    case 38:
-    case 40: {
-        if (VScroll->isHidden())
-            return;
-        const int v = VScroll->value() + (pKeyCode == 38 ? -VScroll->singleStep() : VScroll->singleStep());
-        if (v >= VScroll->minimum() && v <= VScroll->maximum())
-            VScroll->setValue(v);
-        return;
-    }
-    case 112:
-        cmdDispHowToUse_Click();
-        return;
-    default:
-        return;
-    }
-}
-
-void frmText::picText_MouseDown(int pButton, int /*pShift*/, double pX, double pY)
-{
-    Document& d = gDocument;
-    if (pButton != 1 || d.gTxtFilePath.isEmpty())
-        return;
-    const int top = TopLine();
-    const int k = GetBqAtPoint(d, gSetting, pX, pY, top);
-    if (k > 0) {
-        d.gBolBqOpened[k] = !d.gBolBqOpened.at(k);
-        DrawBq(k);
-        if (d.gBolBqOpened.at(k)) {
-            ++gNumAnswer;
-            ShowAnswerCount();
-        }
-    }
-    if (chkSpeak->isChecked()) {
-        const QString w = GetWordAtPoint(d, gSetting, pX, pY, top);
-        if (!w.isEmpty())
-            SpeakText(w);
-    }
-    if (gSetting.bolDispLineNum) {
-        d.gCurLine = IsInLineNumColumn(gSetting, pX) ? GetClickedLine(gSetting, pY, top) : 0;
-        DispLineNum(*picText, d.NumLine(), top, gSetting, d.gCurLine);
-        picText->Refresh(QRect(0, 0, GetLineNumWidth(gSetting) + 1, picText->height()));
-    }
-}
-
-void frmText::WheelWindowProc(int pDistance, int pKeyFlags)
-{
-    if (VScroll->isHidden())
-        return;
-    const int v = GetWheelScrollValue(VScroll->value(), VScroll->minimum(), VScroll->maximum(), pDistance, pKeyFlags);
-    if (!VScroll->isHidden())
-        VScroll->setValue(v);
-}
-
-// --- Clock -------------------------------------------------------------------------------------------
-
-void frmText::Timer1_Timer()
-{
-    const ClockDisplay c = GetClockDisplay(GetElapsedSeconds(gTimeSta, platform::Now()));
-    if (!c.bolChange)
-        return;
-    lblSecN->setText(QString::number(c.Sec));
-    if (c.bolMinutes) {
-        lblMinN->show();
-        lblMinN->setText(QString::number(c.Min));
-        lblMinN->repaint();
-        lblMin->show();
-    } else {
-        lblSecN->show();
-        lblSec->show();
-        lblMinN->hide();
-        lblMin->hide();
-    }
-}
-
-// --- Commands ----------------------------------------------------------------------------------------
-
-void frmText::cmdFile_Click()
-{
-    trace("cmdFile_Click");
-    const int tpp = platform::TwipsPerPixelX();
-    WriteFormLeft(double(x()) * tpp, tpp);
-    if (!gDocument.gTxtFilePath.isEmpty()) {
-        EndStudyRun();
-        WriteYmdLog(MakeStudyRunEndLog(platform::Now()));
-    }
-    const QString txtFolder = platform::JoinPath(gParentFolder, QStringLiteral("txt"));
-    if (!FolderExists(txtFolder)) {
-        platform::MsgBox(QStringLiteral("次のフォルダが見つかりません。\r\n  ") + txtFolder +
-                         QStringLiteral("\r\n\r\n上のフォルダを作成してください。"));
-        return;
-    }
-    if (chooserHook())
-        chooserHook()();
-    else
-        platform::ShowModal(frmFile::Instance());
-
-    if (!gFrmFileHaveSelected) {
-        picText->setFocus();
-        return;
-    }
-    BeginStudyRun(gDocument.gTxtFilePath);
-    lblNum->setText(QStringLiteral("0"));
-    LoadTxt();
-    if (!isVisible())
-        platform::ShowForm(this);
-    GetDependentItem();
-    if (gDocument.NumLine() >= 1) {
-        if (VScroll->value() == 1)
-            VScroll_Change();
-        else
-            VScroll->setValue(1);
-    }
-    gTimeSta = platform::Now();
-    lblMinN->setText(QString());
-    lblSecN->setText(QString());
-    lblMin->hide();
-    lblSec->hide();
-    Timer1->start();
-    picText->setFocus();
-}
-
-void frmText::cmdReRead_Click()
-{
-    trace("cmdReRead_Click");
-    Document& d = gDocument;
-    const QVector<bool> opened = d.gBolBqOpened;
-    const int top = TopLine();
-    const int curLine = d.gCurLine;
-
-    // Checked into a separate list: a refused file leaves the document on screen in force.
-    QString msg;
-    int errLine = 0;
-    CheckTxtFileKeep(d.gTxtFilePath, 100, 100, d.gTxtLines, msg, errLine);
-    if (!msg.isEmpty()) {
-        if (DispFrmMsg(this, msg + QStringLiteral("\r\n\r\nこのファイルを編集しますか？"), 1,
-                       QStringLiteral("notify.wav")) == 1)
-            OpenTextEditor(gSetting.TextEditor, d.gTxtFilePath, errLine);
-        return;
-    }
-    LoadTxt();
-    const int n = std::min(static_cast<int>(opened.size()), static_cast<int>(d.gBolBqOpened.size()));
-    for (int k = 1; k < n; ++k)
-        d.gBolBqOpened[k] = opened.at(k);
-    d.gCurLine = curLine;
-    {
-        // Drawn once below.
-        const QSignalBlocker block(VScroll);
-        VScroll->setValue(std::min(top, d.NumLine()));
-    }
-    if (d.NumLine() >= 1)
-        VScroll_Change();
-}
-
-void frmText::cmdEdit_Click()
-{
-    trace("cmdEdit_Click");
-    const int line = gDocument.gCurLine != 0 ? gDocument.gCurLine : TopLine();
-    cmdReRead->setFocus();
-    OpenTextEditor(gSetting.TextEditor, gDocument.gTxtFilePath, line);
-}
-
-void frmText::cmdIni_Click()
-{
-    trace("cmdIni_Click");
-    frmIni* dlg = frmIni::Instance();
-    SetSubFormPos(dlg, this);
-    SetIniDialog(dlg, gSetting);
-    dlg->gLineSpaceMin = gSettingDef.LineSpace;
-    dlg->gLineSpaceMax = gSettingMax.LineSpace;
-    platform::ShowModal(dlg);
-    if (!dlg->gBolChangeSetting) {
-        picText->setFocus();
-        return;
-    }
-    GetIniDialog(dlg, gSetting);
-    WriteFileIniEx(gSetting);
-    GetDependentItem();
-    if (gDocument.NumLine() >= gSetting.LinesPerPage)
-        VScroll->setMaximum(gDocument.NumLine());
-    if (!gDocument.gTxtFilePath.isEmpty()) {
-        const LoadTxtResult r = RelayoutDocument(gDocument, gSetting, gSettingDef, CurrentMetrics());
-        ApplyFormGeometry(r.Form);
-        VScroll_Change();
-    }
-}
-
-void frmText::cmdDispHowToUse_Click()
-{
-    trace("cmdDispHowToUse_Click");
-    const QString page =
-        platform::JoinPath(platform::JoinPath(GetParentFolder(platform::ExeFolder()), QStringLiteral("htm")),
-                           QStringLiteral("index.htm"));
-    if (FileExists(page))
-        platform::ShellOpen(page);
-    else
-        platform::MsgBox(page + QStringLiteral("が見つかりません。"));
-}
-
-void frmText::chkSpeak_Click() { picText->setFocus(); }
-
-// --- Settings dialog exchange ------------------------------------------------------------------------
-
-void SetLSpaceRange(frmIni* pDlg, const SettingInfo& pDef, const SettingInfo& pMax)
-{
-    pDlg->lblLSpaceRange->setText(QLatin1Char('(') + QString::number(pDef.LineSpace) + QLatin1Char('-') +
-                                  QString::number(pMax.LineSpace) + QLatin1Char(')'));
-}
-
-void SetIniDialog(frmIni* pDlg, const SettingInfo& pSetting)
-{
-    if (pSetting.FontSize == 9.75f)
-        pDlg->optFontsize[0]->setChecked(true);
-    else if (pSetting.FontSize == 11.25f)
-        pDlg->optFontsize[1]->setChecked(true);
-    else if (pSetting.FontSize == 12.75f)
-        pDlg->optFontsize[2]->setChecked(true);
-    pDlg->txtLineSpace->setText(QString::number(pSetting.LineSpace));
-    pDlg->txtTextEditor->setText(pSetting.TextEditor);
-    pDlg->chkDispLineNum->setChecked(pSetting.bolDispLineNum);
-}
-
-void GetIniDialog(const frmIni* pDlg, SettingInfo& oSetting)
-{
-    if (pDlg->optFontsize[0]->isChecked())
-        oSetting.FontSize = 9.75f;
-    else if (pDlg->optFontsize[1]->isChecked())
-        oSetting.FontSize = 11.25f;
-    else
-        oSetting.FontSize = 12.75f;
-    oSetting.LineSpace = pDlg->txtLineSpace->text().trimmed().toInt();
-    oSetting.TextEditor = pDlg->txtTextEditor->text();
-    oSetting.bolDispLineNum = pDlg->chkDispLineNum->isChecked();
-}
-
-void SetSubFormPos(QWidget* pDlg, const QWidget* pParent)
-{
-    const double tx = platform::TwipsPerPixelX();
-    const double ty = platform::TwipsPerPixelY();
-    const QRect p = platform::FormGeometryPx(pParent);
-    const QRect d = platform::FormGeometryPx(pDlg);
-    const double left = p.x() * tx + (p.width() * tx - d.width() * tx) / 2;
-    const double top = p.y() * ty + (p.height() * ty - d.height() * ty) / 12;
-    platform::SetFormPosPx(pDlg, roundEven(left / tx), roundEven(top / ty));
 }

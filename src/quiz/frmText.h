@@ -1,7 +1,7 @@
 #pragma once
+#include "common/SettingInfo.h"
 #include "question/Document.h"
 #include "question/Layout.h"
-#include "settings/SettingInfo.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "settings/SettingsFile.h"
 
+#include "common/Path.h"
 #include "common/modFunction.h"
 #include "platform/AppInfo.h"
 #include "platform/MsgBox.h"
-#include "platform/Path.h"
 #include "platform/Profile.h"
 #include "support/modLog.h"
 
@@ -73,7 +73,7 @@ bool EditorExists(const QString& pEditor)
 
 QString IniFilePath()
 {
-    return platform::JoinPath(platform::ExeFolder(), platform::ExeBaseName() + QStringLiteral(".ini"));
+    return common::JoinPath(platform::ExeFolder(), platform::ExeBaseName() + QStringLiteral(".ini"));
 }
 
 QString SingleText(float pValue)

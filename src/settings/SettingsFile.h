@@ -1,5 +1,5 @@
 #pragma once
-#include "settings/SettingInfo.h"
+#include "common/SettingInfo.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 #include "platform/gui/Window.h"
-#include "quiz/ExternalTools.h"
 #include "settings/SettingsFile.h"
+#include "support/ExternalTools.h"
 #include "support/modLog.h"
 
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 #include "signin/UserList.h"
 
+#include "common/Path.h"
 #include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "platform/AppInfo.h"
-#include "platform/Path.h"
 
 #include <QFile>
 
 namespace signin {
 
-QString UserListPath() { return platform::JoinPath(platform::ExeFolder(), QStringLiteral("ListUserName.txt")); }
+QString UserListPath() { return common::JoinPath(platform::ExeFolder(), QStringLiteral("ListUserName.txt")); }
 
 QString NameAsListed(const QString& pName) { return FromSjis(ToSjis(pName)); }
 

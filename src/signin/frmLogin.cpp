@@ -1,6 +1,6 @@
 #include "signin/frmLogin.h"
 
-#include "app/AppContext.h"
+#include "common/AppContext.h"
 #include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "platform/AppInfo.h"

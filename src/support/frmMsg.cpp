@@ -3,7 +3,7 @@
 #include "platform/AppInfo.h"
 #include "platform/MsgBox.h"
 #include "platform/gui/Window.h"
-#include "quiz/ExternalTools.h"
+#include "support/ExternalTools.h"
 #include "support/modLog.h"
 
 #include <QCloseEvent>

@@ -1,13 +1,13 @@
 #include "support/modLog.h"
 
-#include "app/AppContext.h"
+#include "common/AppContext.h"
+#include "common/Path.h"
 #include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "platform/End.h"
 #include "platform/MsgBox.h"
-#include "platform/Path.h"
 
 #include <cerrno>
 #include <QRegularExpression>
@@ -17,7 +17,7 @@ namespace {
 
 QString timeText() { return platform::Now().toString(QStringLiteral("HH:mm:ss")); }
 
-QString traceFolder() { return platform::JoinPath(gParentFolder, QStringLiteral("log")); }
+QString traceFolder() { return common::JoinPath(gParentFolder, QStringLiteral("log")); }
 
 QString toHex(quint32 pValue, int pWidth)
 {
@@ -39,7 +39,7 @@ const QString kCipherPrefix = QStringLiteral("S11_");
 
 QString GetYmdLogPath()
 {
-    return platform::JoinPath(platform::ExeFolder(), platform::ExeBaseName() + QStringLiteral("_log.txt"));
+    return common::JoinPath(platform::ExeFolder(), platform::ExeBaseName() + QStringLiteral("_log.txt"));
 }
 
 void WriteYmdLogStart()
@@ -144,7 +144,7 @@ void WriteTraceLog(const QString& pText)
         return; // no trace log has been started
     const QString text = pText.startsWith(QChar(0x25A0)) ? pText : QStringLiteral("  ") + pText;
     // A line that cannot be written (folder gone) is skipped silently.
-    AppendLineToFile(platform::JoinPath(traceFolder(), gLogFileName), MakeTraceLine(text, true));
+    AppendLineToFile(common::JoinPath(traceFolder(), gLogFileName), MakeTraceLine(text, true));
 }
 
 void WriteTraceLogStart()
@@ -152,7 +152,7 @@ void WriteTraceLogStart()
     const QDateTime now = platform::Now();
     gLogFileName = now.toString(QStringLiteral("yyyy_MMdd_HHmm_ss_")) + QStringLiteral("log.txt");
     gLogSeq = 1;
-    gLogFilePath = platform::JoinPath(traceFolder(), gLogFileName);
+    gLogFilePath = common::JoinPath(traceFolder(), gLogFileName);
     const QString l = QStringLiteral("0001 ") + now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
                       platform::ExeBaseName() + QStringLiteral(".exe Ver") + platform::VersionText() +
                       QLatin1Char(' ') + FormatYmdWithWeekday(now.date());
@@ -170,7 +170,7 @@ void WriteTraceMarker(int pLo, int pHi)
     const QString l = n + QLatin1Char(' ') + timeText() + QStringLiteral(" c") + QString::number(GetRandomInRange(pLo, pHi));
     const QByteArray data = ToSjis(l + QLatin1Char('[') + GetCheckCodeHex(l, 4) + QLatin1Char(']')) + "\r\n";
     int err = ENOENT; // no trace log was started
-    if (gLogFileName.isEmpty() || !AppendBytesToFile(platform::JoinPath(traceFolder(), gLogFileName), data, err)) {
+    if (gLogFileName.isEmpty() || !AppendBytesToFile(common::JoinPath(traceFolder(), gLogFileName), data, err)) {
         platform::MsgBox(DescribeFileErrno(err));
         platform::EndProgram(platform::kEndFailure);
     }

@@ -3,10 +3,10 @@
 //    those files once), with the list's cache warm as at every activation after the first, and cold;
 //  - the history for 53 weeks, list filled and both totals, over 100,000 records of 10 learners
 //    (floor: one plain query of the same rows through the SQLite C API).
-#include "app/AppContext.h"
 #include "chooser/FileList.h"
 #include "chooser/frmFile.h"
 #include "chooser/gui/ListBoxLines.h"
+#include "common/AppContext.h"
 #include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "platform/Clock.h"

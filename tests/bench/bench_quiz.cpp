@@ -5,13 +5,13 @@
 //  - revealing one blank (DispBqOne and showing its rectangle), against that full redraw;
 //  - one wheel notch (scroll and redraw), against that full redraw.
 // The program's trace log is written as in a real run.
-#include "app/AppContext.h"
+#include "common/AppContext.h"
+#include "common/SettingInfo.h"
 #include "question/Document.h"
 #include "question/TxtCheck.h"
 #include "quiz/frmText.h"
 #include "quiz/gui/PageDraw.h"
 #include "quiz/gui/PicText.h"
-#include "settings/SettingInfo.h"
 #include "support/TempInstall.h"
 #include "support/TestEnv.h"
 #include "support/modLog.h"

@@ -1,7 +1,7 @@
 // One refresh of the study history (the list and the two totals for 53 weeks ending today) on a
 // database of 100,000 records of 10 learners over 5 years: as installed (with its index) and on a
 // copy without the index.
-#include "app/AppContext.h"
+#include "common/AppContext.h"
 #include "platform/Clock.h"
 #include "store/modDB_SQLite.h"
 #include "support/StudyRecordSeed.h"

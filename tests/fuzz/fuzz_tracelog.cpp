@@ -3,7 +3,7 @@
 // text is only valid when it is hexadecimal digits in pairs.
 #include "FuzzSupport.h"
 
-#include "app/AppContext.h"
+#include "common/AppContext.h"
 #include "common/Sjis.h"
 #include "support/modLog.h"
 

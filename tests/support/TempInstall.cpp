@@ -1,6 +1,6 @@
 #include "support/TempInstall.h"
 
-#include "app/AppContext.h"
+#include "common/AppContext.h"
 #include "platform/AppInfo.h"
 
 #include <QDir>

@@ -1,7 +1,8 @@
 #pragma once
 // The file chooser over a temporary installation with a real database, as the quiz window shows it.
-#include "app/AppContext.h"
 #include "chooser/frmFile.h"
+#include "common/AppContext.h"
+#include "common/SettingInfo.h"
 #include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "platform/Clock.h"
@@ -9,7 +10,6 @@
 #include "platform/Sound.h"
 #include "platform/gui/Window.h"
 #include "question/Document.h"
-#include "settings/SettingInfo.h"
 #include "store/modDB_SQLite.h"
 #include "support/DispFrmMsgRecorder.h"
 #include "support/MsgRecorder.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Shell.h"
 #include "platform/Sound.h"
-#include "quiz/ExternalTools.h"
+#include "support/ExternalTools.h"
 #include "support/MsgRecorder.h"
 #include "support/TempInstall.h"
 #include "support/WindowDriver.h"

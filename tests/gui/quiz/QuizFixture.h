@@ -1,18 +1,18 @@
 #pragma once
 // A temporary installation with a real database and question files, and the real quiz window. The file
 // chooser is replaced by a stand-in that selects files by name, as its 選択 does.
-#include "app/AppContext.h"
 #include "chooser/frmFile.h"
+#include "common/AppContext.h"
+#include "common/Path.h"
+#include "common/SettingInfo.h"
 #include "common/Sjis.h"
 #include "platform/Clock.h"
-#include "platform/Path.h"
 #include "platform/Shell.h"
 #include "question/Document.h"
 #include "question/TxtCheck.h"
 #include "quiz/StudyRun.h"
 #include "quiz/frmText.h"
 #include "quiz/gui/PicText.h"
-#include "settings/SettingInfo.h"
 #include "store/modDB_SQLite.h"
 #include "support/DispFrmMsgRecorder.h"
 #include "support/MsgRecorder.h"
@@ -94,7 +94,7 @@ protected:
     void ForkDeathTests() { GTEST_FLAG_SET(death_test_style, "fast"); }
     void RestoreDeathTests() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
-    QString TxtPath(const QString& pName) const { return platform::JoinPath(inst.path("txt"), pName); }
+    QString TxtPath(const QString& pName) const { return common::JoinPath(inst.path("txt"), pName); }
 
     void WriteTxt(const QString& pName, const QStringList& pLines)
     {

@@ -4,10 +4,10 @@
 #include "common/modFunction.h"
 #include "platform/End.h"
 #include "platform/gui/Window.h"
-#include "quiz/ExternalTools.h"
 #include "quiz/PageInput.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmIni.h"
+#include "support/ExternalTools.h"
 #include "support/WindowDriver.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/AppContext.h"
+#include "common/AppContext.h"
 #include "common/modFunction.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
@@ -8,8 +8,8 @@
 #include "support/MsgRecorder.h"
 #include "support/TempInstall.h"
 #include "support/TraceEntries.h"
-#include "support/modLog.h"
 #include "support/WindowDriver.h"
+#include "support/modLog.h"
 
 #include <QApplication>
 #include <QCheckBox>

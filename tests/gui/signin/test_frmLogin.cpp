@@ -1,4 +1,4 @@
-#include "app/AppContext.h"
+#include "common/AppContext.h"
 #include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "platform/MsgBox.h"

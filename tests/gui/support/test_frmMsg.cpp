@@ -1,14 +1,14 @@
 #include "support/frmMsg.h"
 
+#include "common/AppContext.h"
 #include "platform/Sound.h"
 #include "platform/gui/Window.h"
 #include "support/DispFrmMsgRecorder.h"
 #include "support/MsgRecorder.h"
 #include "support/TempInstall.h"
 #include "support/TraceEntries.h"
-#include "app/AppContext.h"
-#include "support/modLog.h"
 #include "support/WindowDriver.h"
+#include "support/modLog.h"
 
 #include <QFontMetrics>
 #include <QLabel>

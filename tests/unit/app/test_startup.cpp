@@ -1,15 +1,15 @@
 // Start-up steps before the database, run in a forked child against a temporary installation.
-#include "app/AppContext.h"
 #include "app/modMain.h"
+#include "common/AppContext.h"
 #include "common/modFunction.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "platform/End.h"
 #include "platform/SingleInstance.h"
+#include "store/modDB_SQLite.h"
 #include "support/MsgRecorder.h"
 #include "support/SqliteFiles.h"
 #include "support/TempInstall.h"
-#include "store/modDB_SQLite.h"
 #include "support/modLog.h"
 
 #include <QDir>

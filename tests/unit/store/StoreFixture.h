@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the store tests: a temporary installation with its database made by mkdb.
-#include "app/AppContext.h"
+#include "common/AppContext.h"
 #include "platform/MsgBox.h"
 #include "store/modDB_SQLite.h"
 #include "support/MsgRecorder.h"

@@ -1,11 +1,11 @@
-#include "app/AppContext.h"
+#include "common/AppContext.h"
 #include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "platform/Clock.h"
+#include "platform/End.h"
 #include "support/MsgRecorder.h"
 #include "support/SmallDisk.h"
 #include "support/TempInstall.h"
-#include "platform/End.h"
 #include "support/modLog.h"
 
 #include <QDir>

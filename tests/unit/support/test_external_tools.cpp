@@ -1,6 +1,6 @@
-#include "quiz/ExternalTools.h"
+#include "support/ExternalTools.h"
 
-#include "app/AppContext.h"
+#include "common/AppContext.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "support/FakeEditor.h"

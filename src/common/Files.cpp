@@ -1,9 +1,8 @@
-#include "common/modFunction.h"
+#include "common/Files.h"
 
+#include "common/Path.h"
 #include "common/Sjis.h"
-#include "platform/Path.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,108 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int GetByteLen(const QString& pTxt)
-{
-    int n = 0;
-    const quint8* width = SjisByteLenTable();
-    const QChar* d = pTxt.constData();
-    const qsizetype len = pTxt.size();
-    for (qsizetype i = 0; i < len; ++i) {
-        const char16_t u = d[i].unicode();
-        if (u < 0x80) {
-            ++n;
-        } else if (QChar::isHighSurrogate(u) && i + 1 < len && d[i + 1].isLowSurrogate()) {
-            ++n; // the pair has no code and becomes one "?"
-            ++i;
-        } else {
-            n += width[u];
-        }
-    }
-    return n;
-}
-
-int CountStr(const QString& pTxt, const QString& pFind)
-{
-    if (pFind.isEmpty())
-        return 0;
-    int n = 0;
-    qsizetype pos = pTxt.indexOf(pFind);
-    while (pos >= 0) {
-        ++n;
-        pos = pTxt.indexOf(pFind, pos + 1);
-    }
-    return n;
-}
-
-QString PadStrByByte(const QString& pTxt, int pByteLen, bool pBolAlignRight)
-{
-    QString s = pTxt;
-    int len = GetByteLen(s);
-    while (len > pByteLen && !s.isEmpty()) {
-        s.chop(1);
-        len = GetByteLen(s);
-    }
-    if (len < pByteLen) {
-        const QString pad(pByteLen - len, QLatin1Char(' '));
-        s = pBolAlignRight ? pad + s : s + pad;
-    }
-    return s;
-}
-
-QString FormatNumRight(qint64 pNum, int pLen)
-{
-    if (pLen <= 0)
-        return QString();
-    const QString s = QString(pLen - 1, QLatin1Char(' ')) + QString::number(pNum);
-    return s.right(pLen);
-}
-
-bool IsAllDigits(const QString& pTxt)
-{
-    if (pTxt.isEmpty())
-        return false;
-    for (QChar c : pTxt)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-QString GetTimeStrFromSec(qint64 pSec)
-{
-    QString s;
-    const qint64 sec = pSec > 0 ? pSec : 0;
-    const qint64 h = sec / 3600;
-    const qint64 m = (sec % 3600) / 60;
-    const qint64 r = sec % 60;
-    if (h > 0)
-        s += QString::number(h) + QStringLiteral("時間");
-    if (m > 0)
-        s += FormatNumRight(m, 2) + QStringLiteral("分");
-    if (r > 0)
-        s += FormatNumRight(r, 2) + QStringLiteral("秒");
-    else
-        s += QStringLiteral(" 0秒");
-    return s;
-}
-
 QString GetParentFolder(const QString& pPath)
 {
     for (qsizetype i = pPath.size() - 2; i >= 0; --i)
-        if (platform::IsPathSep(pPath.at(i)))
+        if (common::IsPathSep(pPath.at(i)))
             return pPath.left(i);
     return QString();
-}
-
-void SortStrArray(const QStringList& pArray, bool pBolAscending, QStringList& oSorted)
-{
-    oSorted = pArray;
-    if (oSorted.size() <= 2)
-        return;
-    // Ordinal (UTF-16 unit) order; equal texts are indistinguishable, so a plain sort gives the same result.
-    if (pBolAscending)
-        std::sort(oSorted.begin() + 1, oSorted.end(), [](const QString& a, const QString& b) { return a < b; });
-    else
-        std::sort(oSorted.begin() + 1, oSorted.end(), [](const QString& a, const QString& b) { return b < a; });
 }
 
 void GetFileNames(const QString& pFolder, const QString& pExt, QStringList& oFiles)
@@ -373,140 +276,4 @@ bool WriteFirstLineToFile(const QString& pPath, const QString& pText)
 {
     int err = 0;
     return WriteFirstBytesToFile(pPath, ToSjis(pText) + "\r\n", err);
-}
-
-namespace {
-// "yyyy/mm/dd" into pOut (10 characters) for years 1..9999; false for any other date.
-bool putYmd(const QDate& pDate, char16_t* pOut)
-{
-    const int y = pDate.year();
-    if (!pDate.isValid() || y < 1 || y > 9999)
-        return false;
-    const int m = pDate.month();
-    const int d = pDate.day();
-    const char16_t text[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-                               char16_t(u'0' + y % 10),   u'/',
-                               char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),    u'/',
-                               char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10)};
-    std::copy(text, text + 10, pOut);
-    return true;
-}
-} // namespace
-
-QString FormatYmdText(const QDate& pDate)
-{
-    // By hand: a year of history headings formats hundreds of these at once.
-    char16_t text[10];
-    if (!putYmd(pDate, text))
-        return pDate.toString(QStringLiteral("yyyy/MM/dd"));
-    return QString(reinterpret_cast<const QChar*>(text), 10);
-}
-
-QString FormatYmdWithWeekday(const QDate& pDate)
-{
-    static const char16_t kDays[] = u"月火水木金土日";
-    char16_t text[13];
-    if (!putYmd(pDate, text))
-        return pDate.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('(') + QChar(kDays[pDate.dayOfWeek() - 1]) +
-               QLatin1Char(')');
-    text[10] = u'(';
-    text[11] = kDays[pDate.dayOfWeek() - 1];
-    text[12] = u')';
-    return QString(reinterpret_cast<const QChar*>(text), 13);
-}
-
-namespace {
-
-// Reads 1..pMaxDigits decimal digits at ioPos; pAt(i) is the character at i.
-template <class At>
-bool readNumber(const At& pAt, qsizetype pEnd, qsizetype& ioPos, int pMaxDigits, int& oValue)
-{
-    int v = 0;
-    int n = 0;
-    while (ioPos < pEnd && n < pMaxDigits) {
-        const char16_t c = pAt(ioPos);
-        if (c < u'0' || c > u'9')
-            break;
-        v = v * 10 + (c - u'0');
-        ++ioPos;
-        ++n;
-    }
-    oValue = v;
-    return n > 0;
-}
-
-// Read by hand, without allocating: the history reads two of these per record.
-template <class At>
-bool parseDateText(const At& pAt, qsizetype pLen, QDate& oDate, int& oSecOfDay)
-{
-    qsizetype pos = 0;
-    qsizetype end = pLen;
-    auto isChar = [&](qsizetype p, char16_t c) { return p < end && pAt(p) == c; };
-    while (isChar(pos, u' '))
-        ++pos;
-    while (end > pos && pAt(end - 1) == u' ')
-        --end;
-
-    auto isDateSep = [&](qsizetype p) { return isChar(p, u'/') || isChar(p, u'-'); };
-    int y = 0, m = 0, d = 0;
-    const qsizetype yearStart = pos;
-    if (!readNumber(pAt, end, pos, 4, y) || pos - yearStart != 4 || !isDateSep(pos))
-        return false;
-    ++pos;
-    if (!readNumber(pAt, end, pos, 2, m) || !isDateSep(pos))
-        return false;
-    ++pos;
-    if (!readNumber(pAt, end, pos, 2, d))
-        return false;
-    if (!QDate::isValid(y, m, d))
-        return false;
-
-    int h = 0, n = 0, s = 0;
-    if (pos < end) {
-        if (!isChar(pos, u' '))
-            return false;
-        while (isChar(pos, u' '))
-            ++pos;
-        if (!readNumber(pAt, end, pos, 2, h) || !isChar(pos, u':'))
-            return false;
-        ++pos;
-        if (!readNumber(pAt, end, pos, 2, n))
-            return false;
-        if (pos < end) {
-            if (!isChar(pos, u':'))
-                return false;
-            ++pos;
-            if (!readNumber(pAt, end, pos, 2, s) || pos != end)
-                return false;
-        }
-        if (h > 23 || n > 59 || s > 59)
-            return false;
-    }
-    oDate = QDate(y, m, d);
-    oSecOfDay = h * 3600 + n * 60 + s;
-    return true;
-}
-
-} // namespace
-
-bool ParseDateText(QStringView pText, QDate& oDate, int& oSecOfDay)
-{
-    const char16_t* t = pText.utf16();
-    return parseDateText([t](qsizetype i) { return t[i]; }, pText.size(), oDate, oSecOfDay);
-}
-
-bool ParseDateText(QLatin1String pText, QDate& oDate, int& oSecOfDay)
-{
-    // Bytes as unsigned, so that no byte of a multi-byte character reads as an ASCII one.
-    const uchar* t = reinterpret_cast<const uchar*>(pText.data());
-    return parseDateText([t](qsizetype i) { return char16_t(t[i]); }, pText.size(), oDate, oSecOfDay);
-}
-
-bool ParseDateText(QStringView pDate, QStringView pTime, QDate& oDate, int& oSecOfDay)
-{
-    const char16_t* a = pDate.utf16();
-    const char16_t* b = pTime.utf16();
-    const qsizetype na = pDate.size();
-    auto at = [=](qsizetype i) { return i < na ? a[i] : i == na ? u' ' : b[i - na - 1]; };
-    return parseDateText(at, na + 1 + pTime.size(), oDate, oSecOfDay);
 }

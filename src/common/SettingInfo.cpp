@@ -1,4 +1,4 @@
-#include "settings/SettingInfo.h"
+#include "common/SettingInfo.h"
 
 SettingInfo gSetting;
 SettingInfo gSettingDef;

@@ -1,8 +1,8 @@
-#include "platform/Path.h"
+#include "common/Path.h"
 
 #include <QDir>
 
-namespace platform {
+namespace common {
 
 QChar PathSep() { return QDir::separator(); }
 
@@ -19,4 +19,4 @@ QString JoinPath(const QString& pFolder, const QString& pName) { return pFolder 
 
 QString NativePath(const QString& pPath) { return QDir::toNativeSeparators(pPath); }
 
-} // namespace platform
+} // namespace common

@@ -2,7 +2,7 @@
 #include <QChar>
 #include <QString>
 
-namespace platform {
+namespace common {
 
 // The one place that knows the path separator rule: "/" on Linux, "\" (and "/") on Windows.
 QChar PathSep();
@@ -14,4 +14,4 @@ QString JoinPath(const QString& pFolder, const QString& pName);
 // A Qt path ("/" separators) in the platform's own form.
 QString NativePath(const QString& pPath);
 
-} // namespace platform
+} // namespace common

@@ -1,11 +1,11 @@
-#include "quiz/ExternalTools.h"
+#include "support/ExternalTools.h"
 
-#include "app/AppContext.h"
-#include "common/modFunction.h"
+#include "common/AppContext.h"
+#include "common/Path.h"
 #include "common/Sjis.h"
+#include "common/modFunction.h"
 #include "platform/AppInfo.h"
 #include "platform/MsgBox.h"
-#include "platform/Path.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 
@@ -158,7 +158,7 @@ bool StartEditorAlone(const QString& pEditor)
     return platform::StartProgram(cmd.program, {});
 }
 
-QString SpeakScriptPath() { return platform::JoinPath(platform::ExeFolder(), QStringLiteral("speak.js")); }
+QString SpeakScriptPath() { return common::JoinPath(platform::ExeFolder(), QStringLiteral("speak.js")); }
 
 QByteArray SpeakScriptBytes(const QString& pText)
 {
@@ -170,10 +170,10 @@ QByteArray SpeakScriptBytes(const QString& pText)
 QString SoundPath(const QString& pSound)
 {
     for (const QChar ch : pSound) {
-        if (platform::IsPathSep(ch))
+        if (common::IsPathSep(ch))
             return pSound;
     }
-    return platform::JoinPath(platform::JoinPath(gParentFolder, QStringLiteral("wav")), pSound);
+    return common::JoinPath(common::JoinPath(gParentFolder, QStringLiteral("wav")), pSound);
 }
 
 } // namespace exttools

@@ -1,0 +1,15 @@
+#pragma once
+// What the chooser's window, its file commands and its history side share.
+#include <QString>
+
+namespace chooser {
+
+inline const QString kNotify = QStringLiteral("notify.wav");
+inline const QString kStart = QStringLiteral("start.wav");
+inline const QString kMsgSelectOne = QStringLiteral("ファイルを一つ選択してください。");
+
+// The question files' limits, the capacity of the document.
+inline constexpr int kMaxLine = 100;
+inline constexpr int kMaxByte = 100;
+
+} // namespace chooser

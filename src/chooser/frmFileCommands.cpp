@@ -1,0 +1,149 @@
+#include "chooser/frmFile.h"
+
+#include "chooser/ChooserConstants.h"
+#include "chooser/PrintCopy.h"
+#include "chooser/RecordExport.h"
+#include "common/AppContext.h"
+#include "common/SettingInfo.h"
+#include "common/modFunction.h"
+#include "platform/End.h"
+#include "platform/Shell.h"
+#include "question/CharCode.h"
+#include "question/Document.h"
+#include "question/TxtCheck.h"
+#include "store/modDB_SQLite.h"
+#include "support/ExternalTools.h"
+#include "support/frmMsg.h"
+#include "support/modLog.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+
+using namespace chooser;
+
+// The file list side: the commands on the chosen question file.
+
+void frmFile::GetSelectedFile(QString& oFileName, QString& oMsg, bool& oBolOk) const
+{
+    oBolOk = false;
+    oFileName.clear();
+    oMsg.clear();
+    const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
+    if (chosen.isEmpty()) {
+        oMsg = kMsgSelectOne;
+        return;
+    }
+    // The name travels beside the entry's text, so a name holding "fnm=" is still read whole.
+    const QString name = chosen.first()->data(Qt::UserRole).toString();
+    if (IsPrintCopyName(name)) {
+        oMsg = QStringLiteral("印刷用ファイル以外を一つ選択してください。");
+        return;
+    }
+    oFileName = name;
+    oBolOk = true;
+}
+
+bool frmFile::SelectedFileOrSay(QString& oFileName)
+{
+    QString msg;
+    bool ok = false;
+    GetSelectedFile(oFileName, msg, ok);
+    if (!ok)
+        DispFrmMsg(this, msg, 0, kNotify);
+    return ok;
+}
+
+void frmFile::cmdSelect_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdSelect_Click"));
+    QString name;
+    if (!SelectedFileOrSay(name))
+        return;
+    gFrmFileHaveSelected = true;
+    const QString path = TxtFolder() + QLatin1Char('/') + name;
+    QString errMsg;
+    int errLine = 1;
+    // A refused file leaves the document being studied, and its path, as they were.
+    if (CheckTxtFileKeep(path, kMaxLine, kMaxByte, gDocument.gTxtLines, errMsg, errLine)) {
+        gDocument.gTxtFilePath = path;
+        hide();
+        PlayWav(kStart);
+        return;
+    }
+    // A file gone or unreadable since it was listed has nothing to open in the editor.
+    if (errMsg == MakeUnreadableErrMsg(path)) {
+        DispFrmMsg(this, errMsg, 0, kNotify);
+        return;
+    }
+    if (DispFrmMsg(this, errMsg + QStringLiteral("\r\n\r\nこのファイルを開きますか？"), 4, kNotify) == 1)
+        OpenTextEditor(gSetting.TextEditor, path, errLine);
+}
+
+void frmFile::cmdCancel_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdCancel_Click"));
+    gFrmFileHaveSelected = false;
+    hide();
+}
+
+void frmFile::cmdEdit_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdEdit_Click"));
+    const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
+    if (chosen.isEmpty()) {
+        DispFrmMsg(this, kMsgSelectOne, 0, kNotify);
+        return;
+    }
+    const QString path = TxtFolder() + QLatin1Char('/') + chosen.first()->data(Qt::UserRole).toString();
+    const QFileInfo fi(path);
+    if (!fi.isFile() || !fi.isReadable()) {
+        DispFrmMsg(this, MakeUnreadableErrMsg(path), 0, kNotify);
+        return;
+    }
+    OpenTextEditor(gSetting.TextEditor, path, 1);
+}
+
+void frmFile::cmdRefresh_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdRefresh_Click"));
+    RefreshFileList();
+}
+
+void frmFile::cmdOpenFolder_Click(int pIndex)
+{
+    platform::ShellOpen(pIndex == 0 ? TxtFolder() : gParentFolder + QStringLiteral("/print"));
+}
+
+void frmFile::cmdEnd_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdEnd_Click"));
+    SQLite3Close(gDbHandle);
+    platform::EndProgram();
+}
+
+void frmFile::cmdConvFile_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdConvFile_Click"));
+    QString name;
+    if (!SelectedFileOrSay(name))
+        return;
+    const QString src = TxtFolder() + QLatin1Char('/') + name;
+    const QString dst = gParentFolder + QStringLiteral("/print/") + MakePrintCopyName(name);
+    QStringList lines;
+    QString errMsg;
+    int errLine = 0;
+    CheckTxtFile(src, kMaxLine, kMaxByte, lines, errMsg, errLine);
+    if (!errMsg.isEmpty()) {
+        DispFrmMsg(this, errMsg, 0, kNotify);
+        return;
+    }
+    QStringList out;
+    ConvLinesToUnderline(lines, out);
+    QString reason;
+    if (!WriteLinesToFile(out, dst, 1, &reason)) {
+        DispFrmMsg(this, chooser::MakeWriteErrMsg(dst, reason), 0, kNotify);
+        return;
+    }
+    PlayWav(kStart);
+    RefreshFileList();
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Paths, folders and the program's text files.
+
+// Text before the last separator, skipping a trailing one; empty when there is none.
+QString GetParentFolder(const QString& pPath);
+
+// Names (no folder) of the plain, non-hidden files of pFolder matching "*." + pExt; element 0 empty.
+void GetFileNames(const QString& pFolder, const QString& pExt, QStringList& oFiles);
+
+bool FileExists(const QString& pPath);
+bool FolderExists(const QString& pPath);
+
+// --- Text files: always the ANSI code page with CR LF line ends -----------------------------------
+
+// Whole file as bytes. False when it cannot be opened or read.
+bool ReadFileBytes(const QString& pPath, QByteArray& oBytes);
+
+// Creates or replaces pPath with pBytes; the file appears complete or not at all. False when it failed,
+// with the system's reason in *oReason when given. Where no temporary file can be made beside pPath (a
+// folder that cannot be written), an existing file is written in place and flushed to the disk; its old
+// bytes are put back if that fails.
+bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes, QString* oReason = nullptr);
+
+// Splits decoded text into lines 1..N (element 0 empty): CR LF or a lone CR ends a line, a lone LF
+// stays inside its line, and no empty line follows a final line break.
+void SplitTextLines(const QString& pText, QStringList& oLines);
+
+// Reads a text file line by line into 1..N as above. False (and only element 0) when unreadable.
+bool ReadLinesFromFile(const QString& pPath, QStringList& oLines);
+
+// Creates or overwrites pPath with elements pIdxSta..N, each followed by CR LF. The file appears
+// complete or not at all. False when it cannot be written (the reason in *oReason when given).
+bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxSta, QString* oReason = nullptr);
+
+// Appends pText and CR LF to pPath (created when missing), then closes it. False when it failed.
+bool AppendLineToFile(const QString& pPath, const QString& pText);
+
+// Creates or empties pPath and writes pText and CR LF. False when it failed.
+bool WriteFirstLineToFile(const QString& pPath, const QString& pText);
+
+// Appends pBytes to pPath (created when missing) whole or not at all: when any part cannot be written,
+// the file is cut back to its old length (a file made here is removed again). On failure oErrno is the
+// system's error number of the cause (ENOSPC for a full disk).
+bool AppendBytesToFile(const QString& pPath, const QByteArray& pBytes, int& oErrno);
+
+// The same for pText and CR LF, with the cause described as the platform describes it.
+bool AppendLineToFile(const QString& pPath, const QString& pText, QString& oError);
+
+// Creates or empties pPath and writes pBytes, checking that every byte reached the file; on failure
+// the file is left empty and oErrno holds the cause.
+bool WriteFirstBytesToFile(const QString& pPath, const QByteArray& pBytes, int& oErrno);
+
+// The platform's description of a failed file operation, from the system's error number.
+QString DescribeFileErrno(int pErrno);
