@@ -1,12 +1,12 @@
 #include "common/Files.h"
 
+#include "common/FilesDetail.h"
 #include "common/Path.h"
 #include "common/Sjis.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -104,31 +104,11 @@ bool WriteLinesToFile(const QStringList& pLines, const QString& pPath, int pIdxS
 
 namespace {
 
-// write() until every byte is out; false with errno set at the first failure.
-bool writeAll(int pFd, const char* pData, qsizetype pSize)
-{
-    while (pSize > 0) {
-        const ssize_t n = ::write(pFd, pData, static_cast<size_t>(pSize));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        pData += n;
-        pSize -= n;
-    }
-    return true;
-}
-
 // Writes every byte and closes pFd; false with the cause in oErrno. Some file systems report a failed
 // write only when the file is closed, so the close counts too.
 bool writeAllAndClose(int pFd, const QByteArray& pBytes, int& oErrno)
 {
-    bool ok = writeAll(pFd, pBytes.constData(), pBytes.size());
+    bool ok = common::detail::WriteAll(pFd, pBytes.constData(), pBytes.size());
     if (!ok)
         oErrno = errno;
     if (::close(pFd) != 0 && ok) {
@@ -138,51 +118,7 @@ bool writeAllAndClose(int pFd, const QByteArray& pBytes, int& oErrno)
     return ok;
 }
 
-// Over the existing file itself, for a folder where no temporary file can be made beside it (a
-// read-only program folder holding a writable settings file). The new bytes are flushed to the disk
-// before success is reported; when they cannot all be written, the old bytes are put back.
-bool writeInPlace(const QString& pPath, const QByteArray& pBytes)
-{
-    QByteArray old;
-    if (!ReadFileBytes(pPath, old))
-        return false;
-    const int fd = ::open(QFile::encodeName(pPath).constData(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    auto put = [fd](const QByteArray& pData) {
-        return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, pData.constData(), pData.size()) &&
-               ::ftruncate(fd, pData.size()) == 0 && ::fsync(fd) == 0;
-    };
-    const bool ok = put(pBytes);
-    if (!ok)
-        put(old);
-    return ::close(fd) == 0 && ok;
-}
 } // namespace
-
-bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes, QString* oReason)
-{
-    QSaveFile f(pPath);
-    auto fail = [&] {
-        if (oReason)
-            *oReason = f.errorString();
-        return false;
-    };
-    if (!f.open(QIODevice::WriteOnly)) {
-        // No temporary file beside it: an existing file is still written, in place.
-        if (QFileInfo(pPath).isFile() && writeInPlace(pPath, pBytes))
-            return true;
-        return fail();
-    }
-    if (f.write(pBytes) != pBytes.size()) {
-        const bool r = fail();
-        f.cancelWriting();
-        return r;
-    }
-    if (!f.commit())
-        return fail();
-    return true;
-}
 
 bool AppendBytesToFile(const QString& pPath, const QByteArray& pBytes, int& oErrno)
 {

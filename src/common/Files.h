@@ -19,10 +19,11 @@ bool FolderExists(const QString& pPath);
 // Whole file as bytes. False when it cannot be opened or read.
 bool ReadFileBytes(const QString& pPath, QByteArray& oBytes);
 
-// Creates or replaces pPath with pBytes; the file appears complete or not at all. False when it failed,
-// with the system's reason in *oReason when given. Where no temporary file can be made beside pPath (a
-// folder that cannot be written), an existing file is written in place and flushed to the disk; its old
-// bytes are put back if that fails.
+// Creates or replaces pPath with pBytes; the file appears complete or not at all: every byte is written
+// and on the disk before the new file takes the old one's place, so a full disk leaves the old file as
+// it was. False when it failed, with the cause in *oReason when given. A read-only file is not replaced.
+// Where no temporary file can be made beside pPath (a folder that cannot be written), an existing file
+// is written in place and flushed to the disk; its old bytes are put back if that fails.
 bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes, QString* oReason = nullptr);
 
 // Splits decoded text into lines 1..N (element 0 empty): CR LF or a lone CR ends a line, a lone LF

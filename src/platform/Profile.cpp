@@ -165,7 +165,7 @@ QString GetPrivateProfileString(const QString& pSection, const QString& pKey, co
 }
 
 bool WritePrivateProfileString(const QString& pSection, const QString& pKey, const QString& pValue,
-                               const QString& pFileName)
+                               const QString& pFileName, QString* oReason)
 {
     if (pSection.trimmed().isEmpty() || pKey.trimmed().isEmpty())
         return false;
@@ -206,7 +206,7 @@ bool WritePrivateProfileString(const QString& pSection, const QString& pKey, con
     for (const RawLine& l : lines)
         data += l.text + l.eol;
 
-    return WriteFileBytes(pFileName, data);
+    return WriteFileBytes(pFileName, data, oReason);
 }
 
 } // namespace platform

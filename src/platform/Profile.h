@@ -17,8 +17,9 @@ QString GetPrivateProfileString(const QString& pSection, const QString& pKey, co
 // at the end). An existing key's line is replaced in place, keeping its key spelling; a new key goes after
 // the section's last entry. All other lines stay byte for byte. The file is replaced as a whole, so a
 // failed write leaves the old file. False when it could not be written, or when a name or the value holds
-// a line break (the format cannot carry one, and it would forge other entries).
+// a line break (the format cannot carry one, and it would forge other entries); the cause of a failed
+// write in *oReason when given.
 bool WritePrivateProfileString(const QString& pSection, const QString& pKey, const QString& pValue,
-                               const QString& pFileName);
+                               const QString& pFileName, QString* oReason = nullptr);
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "quiz/frmText.h"
 
+#include "chooser/RecordExport.h"
 #include "chooser/frmFile.h"
 #include "common/AppContext.h"
 #include "common/Path.h"
@@ -131,7 +132,10 @@ void frmText::cmdIni_Click()
         return;
     }
     GetIniDialog(dlg, gSetting);
-    WriteFileIniEx(gSetting);
+    // The dialog promised to save the settings: a file that could not be written says so.
+    QString reason;
+    if (!WriteFileIniEx(gSetting, &reason))
+        DispFrmMsg(this, chooser::MakeWriteErrMsg(settings::IniFilePath(), reason), 0, QStringLiteral("notify.wav"));
     GetDependentItem();
     if (gDocument.NumLine() >= gSetting.LinesPerPage)
         VScroll->setMaximum(gDocument.NumLine());

@@ -136,9 +136,9 @@ QString ReadIniValue(const QString& pSection, const QString& pKey, const QString
     return v;
 }
 
-void WriteIniValue(const QString& pSection, const QString& pKey, const QString& pValue)
+bool WriteIniValue(const QString& pSection, const QString& pKey, const QString& pValue, QString* oReason)
 {
-    platform::WritePrivateProfileString(pSection, pKey, pValue, settings::IniFilePath());
+    return platform::WritePrivateProfileString(pSection, pKey, pValue, settings::IniFilePath(), oReason);
 }
 
 void ReadFileIniEx(const SettingInfo& pDef, const SettingInfo& pMax, SettingInfo& oSet)
@@ -188,14 +188,14 @@ void ReadFileIniEx(const SettingInfo& pDef, const SettingInfo& pMax, SettingInfo
     }
 }
 
-void WriteFileIniEx(const SettingInfo& pSet)
+bool WriteFileIniEx(const SettingInfo& pSet, QString* oReason)
 {
     using namespace settings;
     WriteTraceLog(QStringLiteral("WriteFileIniEx()"));
-    WriteIniValue(kSection, QStringLiteral("Fontsize"), SingleText(pSet.FontSize));
-    WriteIniValue(kSection, QStringLiteral("LineSpace"), QString::number(pSet.LineSpace));
-    WriteIniValue(kSection, QStringLiteral("TextEditor"), pSet.TextEditor);
-    WriteIniValue(kSection, QStringLiteral("bolDispLineNum"), boolWord(pSet.bolDispLineNum));
+    return WriteIniValue(kSection, QStringLiteral("Fontsize"), SingleText(pSet.FontSize), oReason) &&
+           WriteIniValue(kSection, QStringLiteral("LineSpace"), QString::number(pSet.LineSpace), oReason) &&
+           WriteIniValue(kSection, QStringLiteral("TextEditor"), pSet.TextEditor, oReason) &&
+           WriteIniValue(kSection, QStringLiteral("bolDispLineNum"), boolWord(pSet.bolDispLineNum), oReason);
 }
 
 void WriteFormLeft(double pLeftTwips, double pTwipsPerPixel)

@@ -28,15 +28,17 @@ bool ParseLong(const QString& pText, int& oValue); // rounded to the nearest, ha
 // One value of the settings file; pDefault when the file, section or key is missing. At most 99 bytes.
 QString ReadIniValue(const QString& pSection, const QString& pKey, const QString& pDefault);
 
-// Sets one value; the file and the section are created when missing. Failures are not reported.
-void WriteIniValue(const QString& pSection, const QString& pKey, const QString& pValue);
+// Sets one value; the file and the section are created when missing. False when the file could not be
+// written (it is then as it was), with the cause in *oReason when given.
+bool WriteIniValue(const QString& pSection, const QString& pKey, const QString& pValue, QString* oReason = nullptr);
 
 // Reads the five stored settings into oSet; a value out of range (or not a number), or an editor that
 // does not exist, is reported with the message box and replaced by its default from pDef.
 void ReadFileIniEx(const SettingInfo& pDef, const SettingInfo& pMax, SettingInfo& oSet);
 
-// Writes the font size (key "Fontsize"), the line spacing, the editor and the line-number flag.
-void WriteFileIniEx(const SettingInfo& pSet);
+// Writes the font size (key "Fontsize"), the line spacing, the editor and the line-number flag. False
+// when a value could not be written (those after it are not tried), with the cause in *oReason.
+bool WriteFileIniEx(const SettingInfo& pSet, QString* oReason = nullptr);
 
 // Stores a window's left edge, given in twips, as pixels; a negative position is not stored.
 void WriteFormLeft(double pLeftTwips, double pTwipsPerPixel);

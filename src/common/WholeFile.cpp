@@ -1,0 +1,150 @@
+#include "common/Files.h"
+#include "common/FilesDetail.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Whole files: the atomic writer.
+
+namespace common::detail {
+
+bool WriteAll(int pFd, const char* pData, qsizetype pSize)
+{
+    while (pSize > 0) {
+        const ssize_t n = ::write(pFd, pData, static_cast<size_t>(pSize));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        pData += n;
+        pSize -= n;
+    }
+    return true;
+}
+
+} // namespace common::detail
+
+namespace {
+
+using common::detail::WriteAll;
+
+// fsync, where "not supported" is no failure.
+bool syncToDisk(int pFd)
+{
+    return ::fsync(pFd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS;
+}
+
+// Over the existing file itself, for a folder where no temporary file can be made beside it (a
+// read-only program folder holding a writable settings file). The new bytes are on the disk before
+// success is reported; when they cannot all be written, the old bytes are put back.
+bool writeInPlace(const QByteArray& pPath, const QByteArray& pBytes, int& oErrno)
+{
+    QByteArray old;
+    if (!ReadFileBytes(QFile::decodeName(pPath), old)) {
+        oErrno = errno ? errno : EIO;
+        return false;
+    }
+    const int fd = ::open(pPath.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        oErrno = errno;
+        return false;
+    }
+    auto put = [fd](const QByteArray& pData) {
+        return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, pData.constData(), pData.size()) &&
+               ::ftruncate(fd, pData.size()) == 0 && syncToDisk(fd);
+    };
+    bool ok = put(pBytes);
+    if (!ok) {
+        oErrno = errno;
+        put(old);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        oErrno = errno;
+    }
+    return ok;
+}
+
+// A new file beside pTarget under a hidden name of its own; -1 with errno set when none can be made.
+int createTempBeside(const QByteArray& pTarget, QByteArray& oTemp)
+{
+    const qsizetype slash = pTarget.lastIndexOf('/');
+    const QByteArray folder = pTarget.left(slash + 1);
+    const QByteArray name = pTarget.mid(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        oTemp = folder + '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        const int fd = ::open(oTemp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes, QString* oReason)
+{
+    int err = 0;
+    auto fail = [&] {
+        if (oReason)
+            *oReason = DescribeFileErrno(err ? err : EIO);
+        return false;
+    };
+    // Through a link to the file it names, so the link stays a link.
+    QString path = pPath;
+    for (int i = 0; i < 32 && QFileInfo(path).isSymLink(); ++i)
+        path = QFileInfo(path).symLinkTarget();
+    const QByteArray target = QFile::encodeName(path);
+
+    struct stat st {};
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        err = EISDIR;
+        return fail();
+    }
+    // A file the learner made read-only stays as it is.
+    if (exists && ::access(target.constData(), W_OK) != 0) {
+        err = errno;
+        return fail();
+    }
+
+    QByteArray temp;
+    const int fd = createTempBeside(target, temp);
+    if (fd < 0) {
+        err = errno;
+        // No temporary file beside it: an existing file is still written, in place.
+        if (exists && S_ISREG(st.st_mode) && writeInPlace(target, pBytes, err))
+            return true;
+        return fail();
+    }
+    // Every byte written and on the disk before the new file takes the old one's place: a full disk
+    // must never leave a short or empty file behind a success.
+    bool ok = (!exists || ::fchmod(fd, st.st_mode & 07777) == 0) && WriteAll(fd, pBytes.constData(), pBytes.size()) &&
+              syncToDisk(fd);
+    if (!ok)
+        err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        return fail();
+    }
+    return true;
+}
