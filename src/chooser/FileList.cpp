@@ -4,6 +4,7 @@
 #include "common/modFunction.h"
 #include "question/CharCode.h"
 #include "question/TxtCheck.h"
+#include "question/TxtFile.h"
 
 #include <QFileInfo>
 
@@ -15,13 +16,22 @@ QString filePath(const QString& pFolder, const QString& pFile) { return pFolder 
 
 QString UnreadableStatus() { return QStringLiteral("読み込めません"); }
 
+QString TooLargeStatus() { return QStringLiteral("大きすぎます"); }
+
 namespace chooser {
 
 FileStatusCache::Result ExamineQuestionFile(const QString& pPath)
 {
     FileStatusCache::Result r;
     QByteArray bytes;
-    if (!ReadFileBytes(pPath, bytes)) {
+    qint64 size = 0;
+    switch (ReadTxtFileBytes(pPath, bytes, size)) {
+    case FileReadResult::Ok:
+        break;
+    case FileReadResult::TooLarge:
+        r.status = TooLargeStatus();
+        return r;
+    case FileReadResult::Unreadable:
         r.status = UnreadableStatus();
         return r;
     }

@@ -8,7 +8,7 @@
 // The question files of the chooser's list: the status, counts and entry text of each file.
 
 // Status of each file 1..N of pFolder (element 0 empty): empty when it can be studied, otherwise the
-// refusal shown in its entry ("文字コード＝…", "12行[ ]指定異常", or the unreadable-file refusal).
+// refusal shown in its entry ("文字コード＝…", "12行[ ]指定異常", the unreadable-file or the too-large refusal).
 void GetFileStatus(const QString& pFolder, const QStringList& pFiles, QStringList& oStatus);
 
 // Source lines and blanks ("[" counted per line) of each file with an empty status; 0 for the others.
@@ -22,6 +22,9 @@ QString MakeFileEntry(const QString& pFile, const QString& pStatus, int pLineCnt
 
 // The refusal of a listed file that cannot be opened or read.
 QString UnreadableStatus();
+
+// The refusal of a listed file above the bound of a question file (it is not read).
+QString TooLargeStatus();
 
 namespace chooser {
 

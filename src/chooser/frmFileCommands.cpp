@@ -11,6 +11,7 @@
 #include "question/CharCode.h"
 #include "question/Document.h"
 #include "question/TxtCheck.h"
+#include "question/TxtFile.h"
 #include "store/modDB_SQLite.h"
 #include "support/ExternalTools.h"
 #include "support/frmMsg.h"
@@ -70,8 +71,8 @@ void frmFile::cmdSelect_Click()
         PlayWav(kStart);
         return;
     }
-    // A file gone or unreadable since it was listed has nothing to open in the editor.
-    if (errMsg == MakeUnreadableErrMsg(path)) {
+    // A file gone or unreadable since it was listed, or too large, has no line to open in the editor.
+    if (IsWholeFileRefusal(path, errMsg)) {
         DispFrmMsg(this, errMsg, 0, kNotify);
         return;
     }

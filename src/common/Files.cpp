@@ -33,9 +33,11 @@ void GetFileNames(const QString& pFolder, const QString& pExt, QStringList& oFil
     dir.setNameFilters({QStringLiteral("*.") + pExt});
     dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Unsorted);
-    const QStringList names = dir.entryList();
-    for (const QString& n : names)
-        oFiles.append(n);
+    // Plain files only: a link counts as what it points to, so a link to a pipe or a device stays out.
+    const QFileInfoList entries = dir.entryInfoList();
+    for (const QFileInfo& e : entries)
+        if (e.isFile())
+            oFiles.append(e.fileName());
 }
 
 bool FileExists(const QString& pPath)

@@ -19,6 +19,13 @@ bool FolderExists(const QString& pPath);
 // Whole file as bytes. False when it cannot be opened or read.
 bool ReadFileBytes(const QString& pPath, QByteArray& oBytes);
 
+enum class FileReadResult { Ok, Unreadable, TooLarge };
+
+// Whole file as bytes, for files that come from anywhere: only a regular file (links followed), never
+// more than pMaxBytes, and without waiting (a pipe or a device is refused without being opened).
+// oSize is the file's size when it is Ok or TooLarge, -1 otherwise.
+FileReadResult ReadFileBytesAtMost(const QString& pPath, qint64 pMaxBytes, QByteArray& oBytes, qint64& oSize);
+
 // Creates or replaces pPath with pBytes; the file appears complete or not at all: every byte is written
 // and on the disk before the new file takes the old one's place, so a full disk leaves the old file as
 // it was. False when it failed, with the cause in *oReason when given. A read-only file is not replaced.

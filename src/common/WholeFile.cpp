@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Whole files: the atomic writer.
+// Whole files: the atomic writer and the bounded reader.
 
 namespace common::detail {
 
@@ -147,4 +147,58 @@ bool WriteFileBytes(const QString& pPath, const QByteArray& pBytes, QString* oRe
         return fail();
     }
     return true;
+}
+
+FileReadResult ReadFileBytesAtMost(const QString& pPath, qint64 pMaxBytes, QByteArray& oBytes, qint64& oSize)
+{
+    oBytes.clear();
+    oSize = -1;
+    const QByteArray path = QFile::encodeName(pPath);
+    // Looked at before it is opened: opening a pipe waits for a writer, and a device may act on an open.
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return FileReadResult::Unreadable;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return FileReadResult::Unreadable;
+    // The same check on what was opened: the name may point elsewhere by now.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileReadResult::Unreadable;
+    }
+    oSize = st.st_size;
+    if (st.st_size > pMaxBytes) {
+        ::close(fd);
+        return FileReadResult::TooLarge;
+    }
+    // One byte more than allowed tells a file that grew past the bound since it was looked at (or one
+    // that tells no size) from one that fits.
+    QByteArray buf(std::min<qint64>(st.st_size, pMaxBytes) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == buf.size()) {
+            if (buf.size() > pMaxBytes)
+                break;
+            buf.resize(std::min<qint64>(pMaxBytes + 1, buf.size() * 2 + 4096));
+        }
+        const ssize_t n = ::read(fd, buf.data() + got, static_cast<size_t>(buf.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return FileReadResult::Unreadable;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (got > pMaxBytes) {
+        oSize = std::max<qint64>(oSize, got);
+        return FileReadResult::TooLarge;
+    }
+    buf.truncate(got);
+    oBytes = std::move(buf);
+    oSize = got;
+    return FileReadResult::Ok;
 }

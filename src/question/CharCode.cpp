@@ -2,6 +2,7 @@
 
 #include "common/modFunction.h"
 #include "question/Document.h"
+#include "question/TxtFile.h"
 
 namespace {
 
@@ -222,7 +223,8 @@ QString GetCharCodeName(const QByteArray& pBytes) { return QString::fromLatin1(k
 QString GetCharCodeOfFile(const QString& pPath)
 {
     QByteArray bytes;
-    if (!ReadFileBytes(pPath, bytes))
+    qint64 size = 0;
+    if (ReadTxtFileBytes(pPath, bytes, size) != FileReadResult::Ok)
         return QString();
     return GetCharCodeName(bytes);
 }
@@ -245,10 +247,8 @@ QString MakeUnreadableErrMsg(const QString& pPath)
 bool ChkCharCode(const QString& pPath, QString& oErrMsg)
 {
     QByteArray bytes;
-    if (!ReadFileBytes(pPath, bytes)) {
-        oErrMsg = MakeUnreadableErrMsg(pPath);
+    if (!ReadTxtFileOrSay(pPath, bytes, oErrMsg))
         return false;
-    }
     return ChkCharCodeOfBytes(pPath, bytes, oErrMsg);
 }
 

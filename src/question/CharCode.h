@@ -22,11 +22,12 @@ int DetectCharCode(const QByteArray& pBytes);
 // "NONE", "ASCII", "SJIS", … for DetectCharCode(pBytes).
 QString GetCharCodeName(const QByteArray& pBytes);
 
-// Name of the code of a whole file; an empty string when the file cannot be opened or read.
+// Name of the code of a whole file; an empty string when the file cannot be opened or read, or is
+// too large for a question file.
 QString GetCharCodeOfFile(const QString& pPath);
 
 // True for ASCII and SJIS files. Otherwise oErrMsg gets the refusal (or, for a file that cannot
-// be read, the unreadable-file message) and the result is False; on acceptance oErrMsg is untouched.
+// be read or is too large, that message) and the result is False; on acceptance oErrMsg is untouched.
 bool ChkCharCode(const QString& pPath, QString& oErrMsg);
 
 // The same test on bytes already read (the file checks read the file only once); pPath names the file

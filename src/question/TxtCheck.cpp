@@ -4,6 +4,7 @@
 #include "common/modFunction.h"
 #include "question/CharCode.h"
 #include "question/Document.h"
+#include "question/TxtFile.h"
 
 bool gBolTxtChecked = false;
 
@@ -22,7 +23,16 @@ QString tooManyLinesMsg(const QString& pPath, int pNumLine, int pMaxLine)
 
 } // namespace
 
-void ReadTxtLines(const QString& pPath, QStringList& oLines) { ReadLinesFromFile(pPath, oLines); }
+void ReadTxtLines(const QString& pPath, QStringList& oLines)
+{
+    QByteArray bytes;
+    qint64 size = 0;
+    if (ReadTxtFileBytes(pPath, bytes, size) != FileReadResult::Ok) {
+        oLines = QStringList{QString()};
+        return;
+    }
+    SplitTextLines(FromSjis(bytes), oLines);
+}
 
 void ReplaceTabInLines(const QStringList& pLines, QStringList& oLines)
 {
@@ -118,10 +128,8 @@ void CheckTxtFile(const QString& pPath, int pMaxLine, int pMaxByte, QStringList&
 
     // One read serves the code test and the lines, so a file that changes in between cannot mix them.
     QByteArray bytes;
-    if (!ReadFileBytes(pPath, bytes)) {
-        oErrMsg = MakeUnreadableErrMsg(pPath);
+    if (!ReadTxtFileOrSay(pPath, bytes, oErrMsg))
         return refuse(1);
-    }
     if (!ChkCharCodeOfBytes(pPath, bytes, oErrMsg))
         return refuse(1);
 

@@ -7,7 +7,8 @@ extern bool gBolTxtChecked;
 
 // Reads and examines a question file. oErrMsg is empty when it is accepted (oLines then holds lines
 // 1..N, tabs replaced); on refusal oErrMsg is the message, oErrLine the line to show in the editor and
-// oLines only its empty element 0. A file that cannot be read is refused with oErrLine 1.
+// oLines only its empty element 0. A file that cannot be read, or is above the bound of a question file,
+// is refused with oErrLine 1.
 void CheckTxtFile(const QString& pPath, int pMaxLine, int pMaxByte, QStringList& oLines, QString& oErrMsg,
                   int& oErrLine);
 
@@ -17,7 +18,7 @@ bool CheckTxtFileKeep(const QString& pPath, int pMaxLine, int pMaxByte, QStringL
                       int& oErrLine);
 
 // Whole file as text in lines 1..N (CR LF or a lone CR ends a line; a lone LF stays in it).
-// Only element 0 when the file cannot be read.
+// Only element 0 when the file cannot be read or is too large.
 void ReadTxtLines(const QString& pPath, QStringList& oLines);
 
 // Copy of the lines with every tab replaced by two half-width spaces.

@@ -51,10 +51,12 @@ TEST_F(FrmFileList, EntriesAreComposedByteForByte)
     const QString longName = name36 + QStringLiteral("_and_more.txt");
     const QString straddle = QString(35, QLatin1Char('s')) + QStringLiteral("漢字.txt");
     const QString pad40(40, QLatin1Char(' '));
-    QByteArray manyBq;
-    for (int i = 0; i < 1000; ++i)
-        manyBq += QByteArray("[a]").repeated(123) + "\r\n";
-    manyBq += QByteArray("[a]").repeated(456) + "\r\n"; // 123,456 blanks in 1,001 lines
+    // A file of exactly the most bytes a question file may hold, and one byte more: 648 lines of 33
+    // blanks, then a line of 28 blanks padded to the bound (21,412 blanks in 649 lines).
+    QByteArray atBound;
+    for (int i = 0; i < 648; ++i)
+        atBound += QByteArray("[a]").repeated(33) + "\r\n";
+    atBound += QByteArray(64 * 1024 - atBound.size() - 86, 'x') + QByteArray("[a]").repeated(28) + "\r\n";
     QByteArray line12;
     for (int i = 1; i <= 11; ++i)
         line12 += "line [" + QByteArray::number(i) + "]\r\n";
@@ -79,7 +81,10 @@ TEST_F(FrmFileList, EntriesAreComposedByteForByte)
         {"printable copy in upper case", QStringLiteral("Q_空欄問題印刷用.TXT"), "[_]\r\n",
          ToSjis(QStringLiteral("Q_空欄問題印刷用.TXT")) + QByteArray(16, ' ') + "    1    1    fnm=" +
              ToSjis(QStringLiteral("Q_空欄問題印刷用.TXT"))},
-        {"six-digit blank count", "many.txt", manyBq, "many.txt" + QByteArray(28, ' ') + " 100123456    fnm=many.txt"},
+        {"five-digit blank count at the size bound", "bound.txt", atBound,
+         "bound.txt" + QByteArray(27, ' ') + "  64921412    fnm=bound.txt"},
+        {"a byte above the size bound", "above.txt", atBound + "x",
+         ToSjis(QStringLiteral("above.txt【大きすぎます】")) + pad40.toLatin1() + "fnm=above.txt"},
         {"empty file", "empty.txt", "", "empty.txt" + QByteArray(27, ' ') + "    0    0    fnm=empty.txt"},
     };
     for (const auto& c : cases)

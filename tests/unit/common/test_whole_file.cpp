@@ -1,4 +1,4 @@
-// Whole-file writes on a full disk.
+// Whole-file writes on a full disk, and bounded reads of files that may be anything.
 #include "common/modFunction.h"
 #include "support/Privileges.h"
 #include "support/SmallDisk.h"
@@ -126,6 +126,90 @@ TEST(WholeFileWrite, ReplacingKeepsModeAndLinks)
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(testsupport::ListFiles(dir.path()), (QStringList{"link.ini", "real.ini"}));
+}
+
+// --- Bounded reads ------------------------------------------------------------------------------------
+
+class BoundedRead : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& pName) const { return dir.path() + "/" + pName; }
+};
+
+TEST_F(BoundedRead, OnlyRegularFilesUpToTheBoundAndNothingWaits)
+{
+    const QByteArray small = "[a]\r\n";
+    ASSERT_TRUE(WriteBytes(path("small.txt"), small));
+    ASSERT_TRUE(WriteBytes(path("bound.txt"), QByteArray(1000, 'b')));
+    ASSERT_TRUE(WriteBytes(path("above.txt"), QByteArray(1001, 'b')));
+    ASSERT_TRUE(WriteBytes(path("empty.txt"), ""));
+    ASSERT_TRUE(QFile::link(path("small.txt"), path("link.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("fifo.txt"), path("linkfifo.txt")));
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.txt")));
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("dangling.txt")));
+    ASSERT_TRUE(QDir().mkpath(path("folder.txt")));
+    {
+        // A sparse gigabyte: no disk used, and never read.
+        QFile f(path("huge.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 30));
+    }
+    struct Case {
+        const char* name;
+        FileReadResult result;
+        QByteArray bytes;
+        qint64 size;
+    };
+    const Case cases[] = {
+        {"small.txt", FileReadResult::Ok, small, small.size()},
+        {"bound.txt", FileReadResult::Ok, QByteArray(1000, 'b'), 1000},
+        {"above.txt", FileReadResult::TooLarge, {}, 1001},
+        {"empty.txt", FileReadResult::Ok, {}, 0},
+        {"link.txt", FileReadResult::Ok, small, small.size()},
+        {"fifo.txt", FileReadResult::Unreadable, {}, -1},
+        {"linkfifo.txt", FileReadResult::Unreadable, {}, -1},
+        {"zero.txt", FileReadResult::Unreadable, {}, -1},
+        {"dangling.txt", FileReadResult::Unreadable, {}, -1},
+        {"folder.txt", FileReadResult::Unreadable, {}, -1},
+        {"missing.txt", FileReadResult::Unreadable, {}, -1},
+        {"huge.txt", FileReadResult::TooLarge, {}, qint64(1) << 30},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = "junk";
+        qint64 size = 7;
+        EXPECT_EQ(ReadFileBytesAtMost(path(c.name), 1000, bytes, size), c.result) << c.name;
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+        EXPECT_EQ(size, c.size) << c.name;
+    }
+}
+
+// Files that tell no size (the kernel's own) are still bounded by what is read.
+TEST_F(BoundedRead, FileWithoutASizeIsBoundedByWhatIsRead)
+{
+    QByteArray bytes;
+    qint64 size = 0;
+    ASSERT_EQ(QFileInfo("/proc/self/status").size(), 0);
+    EXPECT_EQ(ReadFileBytesAtMost("/proc/self/status", 10, bytes, size), FileReadResult::TooLarge);
+    EXPECT_GT(size, 10);
+    EXPECT_EQ(ReadFileBytesAtMost("/proc/self/status", 1 << 20, bytes, size), FileReadResult::Ok);
+    EXPECT_TRUE(bytes.startsWith("Name:"));
+    EXPECT_EQ(size, bytes.size());
+}
+
+// Listing: a link counts as what it names; pipes, devices and dangling links are no plain files.
+TEST_F(BoundedRead, ListingLeavesOutSpecialFiles)
+{
+    ASSERT_TRUE(WriteBytes(path("a.txt"), "[a]\r\n"));
+    ASSERT_TRUE(QFile::link(path("a.txt"), path("link.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("fifo.txt"), path("linkfifo.txt")));
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.txt")));
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("dangling.txt")));
+    QStringList names;
+    GetFileNames(dir.path(), "txt", names);
+    QStringList rest = names.mid(1);
+    rest.sort();
+    EXPECT_EQ(rest, (QStringList{"a.txt", "link.txt"}));
 }
 
 } // namespace
