@@ -283,8 +283,13 @@ int OpenDB(const QString& pPath, sqlite3*& oHandle)
     // without the study record table.
     if (!QFileInfo(pPath).isFile())
         return SQLITE_CANTOPEN;
-    // No busy time-out: a locked database is reported at once.
-    return sqlite3_open16(pPath.utf16(), &oHandle);
+    const int rc = sqlite3_open16(pPath.utf16(), &oHandle);
+    // Another program reading the file (a database browser left open, a backup tool) holds its lock for
+    // a moment: a write waits for it rather than ending the program and losing the run. Only a lock
+    // held longer is reported as locked.
+    if (rc == SQLITE_OK)
+        sqlite3_busy_timeout(oHandle, store::kBusyTimeoutMs);
+    return rc;
 }
 
 int SQLite3Close(sqlite3* pHandle)

@@ -16,8 +16,14 @@ struct sqlite3;
 // folder) only names where the library lies; a second call after success does nothing.
 int LoadSqliteLibrary(const QString& pFolder);
 
+namespace store {
+// How long a statement waits for another connection's lock before the database counts as locked.
+inline constexpr int kBusyTimeoutMs = 5000;
+} // namespace store
+
 // SQLite's result code of the open (0 = success); oHandle receives the connection either way.
-// A missing file is refused with SQLITE_CANTOPEN and no connection, so that none is created.
+// A missing file is refused with SQLITE_CANTOPEN and no connection, so that none is created. The
+// connection waits up to store::kBusyTimeoutMs for a lock another program holds.
 int OpenDB(const QString& pPath, sqlite3*& oHandle);
 int SQLite3Close(sqlite3* pHandle);
 
