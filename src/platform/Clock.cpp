@@ -25,19 +25,25 @@ QDateTime Now()
 {
     auto& c = testClock();
     if (c) {
-        QDateTime r = c->now;
+        const QDateTime r = toSeconds(c->now);
         c->now = c->now.addSecs(c->step);
         return r;
     }
     return toSeconds(QDateTime::currentDateTime());
 }
 
-void SetTestClock(const QDateTime& pNow, qint64 pStepSecs) { testClock() = TestClock{toSeconds(pNow), pStepSecs}; }
+void SetTestClock(const QDateTime& pNow, qint64 pStepSecs) { testClock() = TestClock{pNow, pStepSecs}; }
 
 void StepTestClock(qint64 pSecs)
 {
     if (testClock())
         testClock()->now = testClock()->now.addSecs(pSecs);
+}
+
+void StepTestClockMs(qint64 pMs)
+{
+    if (testClock())
+        testClock()->now = testClock()->now.addMSecs(pMs);
 }
 
 void StepTestClockDays(qint64 pDays)

@@ -35,6 +35,10 @@ qint64 GetElapsedSeconds(const QDateTime& pFrom, const QDateTime& pTo)
 ClockDisplay GetClockDisplay(qint64 pSecs)
 {
     ClockDisplay d;
+    // Nothing before the first ten seconds: a first tick that comes a little early finds 0 seconds,
+    // and 0 is a multiple of ten too.
+    if (pSecs < 10)
+        return d;
     const qint64 m = pSecs / 60;
     const int r = static_cast<int>(pSecs % 60);
     if (r % 10 != 0)

@@ -21,8 +21,8 @@ QString MakeStudyRunEndLog(const QDateTime& pNow);
 // Whole seconds from pFrom to pTo, counting second boundaries.
 qint64 GetElapsedSeconds(const QDateTime& pFrom, const QDateTime& pTo);
 
-// What one clock tick shows after pSecs seconds: nothing changes unless the seconds are a multiple of
-// ten; then the minutes are shown from the first minute on.
+// What one clock tick shows after pSecs seconds: nothing changes before ten seconds, nor unless the
+// seconds are a multiple of ten; then the minutes are shown from the first minute on.
 struct ClockDisplay {
     bool bolChange = false;
     bool bolMinutes = false;

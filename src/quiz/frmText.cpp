@@ -146,6 +146,8 @@ frmText::frmText(QWidget* pParent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
+    // A coarse timer may tick up to 5 % early; the clock counts whole seconds from the run's start.
+    Timer1->setTimerType(Qt::PreciseTimer);
 
     connect(cmdDispHowToUse, &QPushButton::clicked, this, [this] { cmdDispHowToUse_Click(); });
     connect(cmdFile, &QPushButton::clicked, this, [this] { cmdFile_Click(); });

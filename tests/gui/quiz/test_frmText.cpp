@@ -498,6 +498,33 @@ TEST_F(FrmText, ClockDisplay)
     }
 }
 
+// The first ticks of a run show nothing, wherever in its second the run began and however early the
+// tick comes: at 0, 0.95 and 1 s of a run that began 20 ms or 980 ms into a second.
+TEST_F(FrmText, ClockShowsNothingAtTheFirstTicks)
+{
+    WriteTxt("a.txt", {QStringLiteral("[a]")});
+    for (const int startMs : {20, 980}) {
+        SCOPED_TRACE(startMs);
+        platform::SetTestClock(kStart.addMSecs(startMs));
+        if (!f)
+            Start("a.txt");
+        else
+            OpenFile("a.txt");
+        EXPECT_EQ(f->Timer1->timerType(), Qt::PreciseTimer);
+        for (const int stepMs : {0, 950, 50}) {
+            SCOPED_TRACE(stepMs);
+            platform::StepTestClockMs(stepMs);
+            f->Timer1_Timer();
+            EXPECT_TRUE(f->lblSecN->text().isEmpty()) << f->lblSecN->text().toStdString();
+            EXPECT_TRUE(f->lblSec->isHidden() && f->lblMin->isHidden() && f->lblMinN->isHidden());
+        }
+        platform::StepTestClock(9);
+        f->Timer1_Timer();
+        EXPECT_EQ(f->lblSecN->text(), QStringLiteral("10"));
+        EXPECT_FALSE(f->lblSec->isHidden());
+    }
+}
+
 // --- Study records -----------------------------------------------------------------------------------
 
 TEST_F(FrmText, StudyRecordsOfTwoFilesAndACancelledChooser)

@@ -22,7 +22,8 @@ TEST(StudyRun, ClockDisplay)
         qint64 min;
         int sec;
     };
-    for (const Case c : {Case{9, false, false, 0, 0}, Case{10, true, false, 0, 10}, Case{55, false, false, 0, 0},
+    for (const Case c : {Case{0, false, false, 0, 0}, Case{-10, false, false, 0, 0}, Case{9, false, false, 0, 0},
+                         Case{10, true, false, 0, 10}, Case{55, false, false, 0, 0},
                          Case{60, true, true, 1, 0}, Case{61, false, false, 0, 0}, Case{69, false, false, 0, 0},
                          Case{70, true, true, 1, 10}, Case{6000, true, true, 100, 0}}) {
         SCOPED_TRACE(c.secs);
