@@ -1,7 +1,9 @@
 #include "app/modMain.h"
+#include "platform/SessionEnd.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/MsgBoxPresenter.h"
 #include "quiz/frmText.h"
+#include "quiz/frmTextSessionEnd.h"
 #include "signin/frmLogin.h"
 
 #include <QApplication>
@@ -9,6 +11,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::InstallSessionEndHandler(CompleteRunAtSessionEnd);
     platform::InstallMsgBoxPresenter();
     platform::InstallSoundPresenter();
     platform::InstallShellPresenter();

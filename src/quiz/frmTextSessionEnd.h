@@ -1,0 +1,9 @@
+#pragma once
+
+// What the quiz window's closing procedure owes the learner when the session ends the program instead
+// (logout, a signal, a lost display; pStatus as platform::InstallSessionEndHandler gives it): the run's
+// record completed with its end and answers and the window position stored, as closing the window does,
+// but only where closing it could have ended the program. At sign-in there is no run yet, and while the
+// file chooser is open the file command has already completed the run: nothing is written then. The
+// database is closed in every case.
+void CompleteRunAtSessionEnd(int pStatus);
