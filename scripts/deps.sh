@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the end-to-end suite and the fuzz targets need
-# (clang with its libFuzzer and sanitizer runtimes; llvm for the symbolizer of sanitizer reports).
+# (clang with its libFuzzer and sanitizer runtimes; llvm for the symbolizer of sanitizer reports; Xlib
+# for the tests' window ping and python3 for the monkey test).
 # Idempotent: when everything is present it returns at once.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xdotool openbox imagemagick x11-utils x11-xserver-utils
+  libx11-dev python3
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   clang libclang-rt-14-dev llvm
 )

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test (unit, window, end-to-end); then the unit and
 # window tests again under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh), and
-# every fuzz target for a bounded time (scripts/fuzz.sh, FUZZ_SECONDS each, all at once).
+# every fuzz target for a bounded time (scripts/fuzz.sh, FUZZ_SECONDS each, all at once); last the
+# monkey test, the sanitized program driven by random events under Xvfb (scripts/monkey.sh, MONKEY_EVENTS).
 # Each stage runs even when one before it failed; the exit status is non-zero when any failed.
-# SOKUTOKU_SKIP="sanitize fuzz" leaves a stage out on a developer's machine (CI runs them all).
+# SOKUTOKU_SKIP="sanitize fuzz monkey" leaves stages out on a developer's machine (CI runs them all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 skip=" ${SOKUTOKU_SKIP:-} "
@@ -35,6 +36,7 @@ suite()
 stage suite suite
 stage sanitize bash scripts/sanitize.sh
 stage fuzz bash scripts/fuzz.sh
+stage monkey bash scripts/monkey.sh
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "== test.sh: FAILED: ${failed[*]}"
