@@ -39,10 +39,10 @@ namespace {
 
 using common::detail::WriteAll;
 
-// fsync, where "not supported" is no failure.
+// The data on the disk (fdatasync: the size too, not the times), where "not supported" is no failure.
 bool syncToDisk(int pFd)
 {
-    return ::fsync(pFd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS;
+    return ::fdatasync(pFd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS;
 }
 
 // Over the existing file itself, for a folder where no temporary file can be made beside it (a
