@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xdotool openbox imagemagick x11-utils x11-xserver-utils
+  xvfb xdotool openbox imagemagick x11-utils x11-xserver-utils desktop-file-utils
   libx11-dev python3
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   clang libclang-rt-14-dev llvm

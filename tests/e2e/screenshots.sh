@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the installed program for the README, taken in a private X session as a learner sees it:
-# the sign-in window with its user list, then (once the program goes on past sign-in) the quiz page with
-# revealed blanks and the file chooser with a week of history. Each is a PNG of reduced colours.
+# the sign-in window with its user list, then the quiz page with revealed blanks and the file chooser
+# with a week of history. Each is a PNG of reduced colours.
 #
 #   bash tests/e2e/screenshots.sh BUILD_DIR SOURCE_DIR OUT_DIR
 # Prints the names of the pictures it wrote. scripts/screenshots.sh builds first and writes docs/img.
@@ -60,13 +60,6 @@ e2e_wait_for 30 "the list entry chosen" settled "$login"
 shoot "$login" signin
 
 e2e_key "$login" Return
-chooser_or_end() { [ -n "$(e2e_find_windows 'ファイル選択' "$APP_PID")" ] || e2e_exited "$APP_PID"; }
-e2e_wait_for 60 "the chooser, or the end of the program" chooser_or_end
-if e2e_exited "$APP_PID"; then
-    e2e_log "the program ends after sign-in: no chooser or quiz picture"
-    e2e_pass
-    exit 0
-fi
 chooser=$(e2e_wait_window 'ファイル選択' 60 "$APP_PID")
 
 # The first sample file, then three answers revealed with Enter.

@@ -84,9 +84,9 @@ check_desktop_entry()
     value=$(unescape_string "$(sed -n 's/^Icon=//p' "$entry")")
     [ "$value" = "$root/share/icons/hicolor/256x256/apps/sokutoku.png" ] || fail "Icon is '$value'"
     head -c 8 "$value" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail "the icon is no PNG"
-    if command -v desktop-file-validate >/dev/null; then
-        desktop-file-validate "$entry" || fail "desktop-file-validate"
-    fi
+    # desktop-file-utils comes with the test packages (scripts/deps.sh): a missing validator is a failure.
+    command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is not installed (scripts/deps.sh)"
+    desktop-file-validate "$entry" || fail "desktop-file-validate"
 }
 check_desktop_entry "$ROOT"
 odd="$WORK/"'odd $HOME `x` "q" 100% dir'

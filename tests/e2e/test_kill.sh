@@ -5,14 +5,19 @@
 # new version and never cut, and the next start works.
 #
 # The kill moments come from a seeded generator; the seed is printed, and KILL_SEED=<seed> replays the
-# same moments. KILL_ROUNDS sets the kills per phase (default 20).
+# same moments. KILL_ROUNDS sets the kills per phase (default 20). Each phase must land at least one kill
+# inside the moment it is about (a backup mid-copy, sign-in before the list is written, a study record
+# inside its write transaction); until it has, it runs more rounds, up to KILL_MAX_ROUNDS (default three
+# times KILL_ROUNDS), and then fails with its counts.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
 SEED=${KILL_SEED:-$(od -An -N2 -tu2 /dev/urandom | tr -d ' ')}
 RANDOM=$SEED
 ROUNDS=${KILL_ROUNDS:-20}
-e2e_log "seed $SEED (KILL_SEED=$SEED replays these kill moments), $ROUNDS rounds per phase"
+MAX_ROUNDS=${KILL_MAX_ROUNDS:-$((3 * ROUNDS))}
+((MAX_ROUNDS >= ROUNDS)) || MAX_ROUNDS=$ROUNDS
+e2e_log "seed $SEED (KILL_SEED=$SEED replays these kill moments), $ROUNDS rounds per phase, up to $MAX_ROUNDS until a kill lands in the phase's moment"
 
 DB="$ROOT/db/tobira.sqlite3"
 BACKUPS="$ROOT/db_backup"
@@ -22,6 +27,22 @@ KILLS=0          # kill -9 that met a live program
 MISSED=0         # the program had ended by itself before its moment came
 declare -A SEEN=() # what the kills left: counts by outcome
 declare -A CHECKED=() # backups already found whole
+
+# One more of an outcome.
+seen() { SEEN["$1"]=$((${SEEN["$1"]:-0} + 1)); }
+
+# Whether a phase goes on after round $1: always up to ROUNDS; past that only while none of its kills
+# has landed in its moment ($2 = how many have), and never past MAX_ROUNDS.
+more_rounds() { (($1 <= ROUNDS || ($2 == 0 && $1 <= MAX_ROUNDS))); }
+
+# A phase that never hit its moment proves nothing about it: fail with what its kills did hit.
+require_moment()
+{
+    local phase=$1 hits=$2 rounds=$3 k
+    ((hits > 0)) && return 0
+    for k in "${!SEEN[@]}"; do e2e_log "  $k: ${SEEN[$k]}"; done
+    e2e_fail "$phase: none of $rounds rounds landed a kill in the moment it is about (KILL_SEED=$SEED)"
+}
 
 # Random whole number 0..$1, from the seeded generator.
 rand() { echo $((RANDOM % ($1 + 1))); }
@@ -46,12 +67,14 @@ forget()
     E2E_PIDS=("${kept[@]}")
 }
 
-# kill -9 now; counts whether it met a live program.
+# kill -9 now; counts whether it met a live program (LANDED=1 when it did).
 kill_now()
 {
     local pid=$1
+    LANDED=0
     if kill -KILL "$pid" 2>/dev/null; then
         KILLS=$((KILLS + 1))
+        LANDED=1
     else
         MISSED=$((MISSED + 1))
     fi
@@ -166,7 +189,9 @@ check_backups "$ROWS" "undisturbed start"
 e2e_log "first start of the day reaches sign-in in ${STARTUP_MS} ms"
 
 # --- Phase 1: killed while the first start of a day makes its backup ----------------------------------
-for ((i = 1; i <= ROUNDS; i++)); do
+MID_COPY=0 # kills that met the copy under its temporary name
+for ((i = 1; ; i++)); do
+    more_rounds "$i" "$MID_COPY" || break
     what="backup kill $i"
     rm -f "$BACKUPS"/*"$(today)"*
     list=$(sha "$LIST")
@@ -187,11 +212,12 @@ for ((i = 1; i <= ROUNDS; i++)); do
     fi
     kill_now "$pid"
     if [ -e "$BACKUPS/.copying.tmp" ]; then
-        SEEN["backup: killed while copying"]=$((${SEEN["backup: killed while copying"]:-0} + 1))
+        seen "backup: killed while copying"
+        MID_COPY=$((MID_COPY + LANDED))
     elif ls "$BACKUPS" | grep -q "$(today)"; then
-        SEEN["backup: killed after the copy"]=$((${SEEN["backup: killed after the copy"]:-0} + 1))
+        seen "backup: killed after the copy"
     else
-        SEEN["backup: killed before the copy"]=$((${SEEN["backup: killed before the copy"]:-0} + 1))
+        seen "backup: killed before the copy"
     fi
     check_db "$ROWS" "$what"
     check_backups "$ROWS" "$what"
@@ -204,12 +230,16 @@ for ((i = 1; i <= ROUNDS; i++)); do
     check_backups "$ROWS" "$what, next start"
     end_at_signin
 done
-e2e_log "phase 1 (backup): $KILLS kills, $MISSED programs ended before their moment"
+rounds=$((i - 1))
+e2e_log "phase 1 (backup): $KILLS kills in $rounds rounds, $MID_COPY mid-copy, $MISSED programs ended before their moment"
+require_moment "phase 1 (backup)" "$MID_COPY" "$rounds"
 
 # --- Phase 2: killed during sign-in -------------------------------------------------------------------
 k0=$KILLS
 m0=$MISSED
-for ((i = 1; i <= ROUNDS; i++)); do
+BEFORE_LIST=0 # kills that met the sign-in window before the list was written
+for ((i = 1; ; i++)); do
+    more_rounds "$i" "$BEFORE_LIST" || break
     what="sign-in kill $i"
     if ((i % 4 == 0)); then name="学習者$i"; else name="learner$i"; fi
     old=$(sha "$LIST")
@@ -229,14 +259,17 @@ for ((i = 1; i <= ROUNDS; i++)); do
     check_db "$ROWS" "$what"
     check_version "$LIST" "$what" "$old" "$new"
     if [ "$(sha "$LIST")" = "$new" ]; then
-        SEEN["sign-in: the list had the new name"]=$((${SEEN["sign-in: the list had the new name"]:-0} + 1))
+        seen "sign-in: the list had the new name"
     else
-        SEEN["sign-in: the list was the old one"]=$((${SEEN["sign-in: the list was the old one"]:-0} + 1))
+        seen "sign-in: the list was the old one"
+        BEFORE_LIST=$((BEFORE_LIST + LANDED))
     fi
     check_ini "$WORK/ini-old" "$what"
     check_backups "$ROWS" "$what"
 done
-e2e_log "phase 2 (sign-in): $((KILLS - k0)) kills, $((MISSED - m0)) programs ended before their moment"
+rounds=$((i - 1))
+e2e_log "phase 2 (sign-in): $((KILLS - k0)) kills in $rounds rounds, $BEFORE_LIST before the list was written, $((MISSED - m0)) programs ended before their moment"
+require_moment "phase 2 (sign-in)" "$BEFORE_LIST" "$rounds"
 
 # --- Phase 3: killed while the quiz window records a study run ----------------------------------------
 # The run's record is inserted when the chosen file is loaded and completed when the learner leaves it
@@ -247,7 +280,9 @@ k0=$KILLS
 m0=$MISSED
 committed=$ROWS
 STUDENT="Taro"
-for ((i = 1; i <= ROUNDS; i++)); do
+IN_WRITE=0 # kills that left the record's write transaction open (a hot journal)
+for ((i = 1; ; i++)); do
+    more_rounds "$i" "$IN_WRITE" || break
     what="study kill $i"
     ((i % 2)) && rm -f "$BACKUPS"/*"$(today)"*
     old=$(sha "$LIST")
@@ -299,14 +334,16 @@ for ((i = 1; i <= ROUNDS; i++)); do
     m1=$MISSED
     if [ -e "$WORK/watcher-killed" ]; then
         KILLS=$((KILLS + 1)) # the watcher's
+        LANDED=1
         e2e_wait_exit "$pid" 30
         forget "$pid"
     else
         kill_now "$pid"
     fi
-    ((MISSED > m1)) && SEEN["study: ended by itself before its moment (way $mode)"]=$((${SEEN["study: ended by itself before its moment (way $mode)"]:-0} + 1))
+    ((MISSED > m1)) && seen "study: ended by itself before its moment (way $mode)"
     if [ -s "$DB-journal" ]; then
-        SEEN["study: a hot journal was left"]=$((${SEEN["study: a hot journal was left"]:-0} + 1))
+        seen "study: a hot journal was left"
+        IN_WRITE=$((IN_WRITE + LANDED))
     fi
     rm -rf "$WORK/chk" && mkdir "$WORK/chk"
     cp "$DB" "$WORK/chk/db.sqlite3"
@@ -320,17 +357,19 @@ for ((i = 1; i <= ROUNDS; i++)); do
     [ "$(sqlite3 "$WORK/chk/db.sqlite3" "SELECT count(*) || ':' || total(num_answer) FROM t_tobira WHERE rowid <= $max0")" = "$n0:$sum0" ] ||
         e2e_fail "$what: earlier records changed"
     if [ "$n" = "$n0" ]; then
-        SEEN["study: killed before the record was inserted"]=$((${SEEN["study: killed before the record was inserted"]:-0} + 1))
+        seen "study: killed before the record was inserted"
     elif [ -n "$(sqlite3 "$WORK/chk/db.sqlite3" "SELECT dt_end FROM t_tobira WHERE rowid > $max0")" ]; then
-        SEEN["study: the record was completed"]=$((${SEEN["study: the record was completed"]:-0} + 1))
+        seen "study: the record was completed"
     else
-        SEEN["study: the record stayed open"]=$((${SEEN["study: the record stayed open"]:-0} + 1))
+        seen "study: the record stayed open"
     fi
     committed=$n
     check_version "$LIST" "$what" "$old" "$new"
     check_ini "$WORK/ini-old" "$what"
 done
-e2e_log "phase 3 (study run): $((KILLS - k0)) kills, $((MISSED - m0)) programs ended before their moment"
+rounds=$((i - 1))
+e2e_log "phase 3 (study run): $((KILLS - k0)) kills in $rounds rounds, $IN_WRITE inside the record's write, $((MISSED - m0)) programs ended before their moment"
+require_moment "phase 3 (study run)" "$IN_WRITE" "$rounds"
 ROWS=$committed
 
 # The start after the last kill works too.

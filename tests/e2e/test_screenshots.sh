@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The README's pictures can be made: the screenshot run passes and writes small PNG files, all three
-# once the program goes on past sign-in to the chooser and the quiz window.
+# The README's pictures can be made: the screenshot run passes and writes all three small PNG files,
+# the sign-in window, the quiz window and the chooser.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 SRC=$(cd "$2" && pwd)
@@ -10,10 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 E2E_ARTIFACTS="$BUILD/e2e-artifacts/test_screenshots" bash "$SRC/tests/e2e/screenshots.sh" "$BUILD" "$SRC" "$OUT" ||
     fail "the screenshot run failed"
-expected="signin"
-if [ -f "$SRC/src/quiz/frmText.cpp" ] && [ -f "$SRC/src/chooser/frmFile.cpp" ]; then
-    expected="signin quiz chooser"
-fi
+expected="signin quiz chooser"
 for name in $expected; do
     f="$OUT/$name.png"
     [ -f "$f" ] || fail "no $name.png"

@@ -100,14 +100,22 @@ mapfile -t backups < <(ls "$ROOT/db_backup")
     e2e_fail "backup differs from the database"
 
 # --- A second start of the same day makes no new copy ----------------------------------------------
-day_before=$(date +_%Y_%m%d)
-e2e_start_program
-settle "$APP_PID"
-stop_program "$APP_PID"
-if [ "$(date +_%Y_%m%d)" = "$day_before" ]; then
-    mapfile -t after < <(ls "$ROOT/db_backup")
-    [ "${after[*]}" = "${backups[*]}" ] || e2e_fail "second start of the day changed the backups: ${after[*]}"
-fi
+# It proves something only when the day already had its copy and did not change while the program
+# started; around midnight the start is the new day's first (which copies), so it is tried again.
+for attempt in 1 2 3; do
+    mapfile -t before < <(ls "$ROOT/db_backup")
+    day_before=$(date +_%Y_%m%d)
+    e2e_start_program
+    settle "$APP_PID"
+    stop_program "$APP_PID"
+    if [ "$(date +_%Y_%m%d)" = "$day_before" ] && [[ " ${before[*]} " == *"$day_before-"* ]]; then
+        mapfile -t after < <(ls "$ROOT/db_backup")
+        [ "${after[*]}" = "${before[*]}" ] || e2e_fail "second start of the day changed the backups: ${after[*]}"
+        break
+    fi
+    ((attempt < 3)) || e2e_fail "the day changed around three starts in a row"
+    e2e_log "the day changed around the start (attempt $attempt); once more on the new day"
+done
 
 # --- A database that cannot be opened (the day's backup already made) -------------------------------
 mv "$ROOT/db/tobira.sqlite3" "$WORK/tobira.sqlite3"

@@ -482,6 +482,7 @@ class FrmFileReadOnly : public FrmFileHistory {};
 
 TEST_F(FrmFileReadOnly, ReadOnlyExportAndPrintFolderAreReported)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     const QString name = QStringLiteral("learner1_ソクトク学習記録2024_0515までの1週分.txt");
     const QString exported = inst.path("rec/" + name);
     ASSERT_TRUE(testsupport::WriteBytes(exported, "earlier export\r\n"));
@@ -490,6 +491,7 @@ TEST_F(FrmFileReadOnly, ReadOnlyExportAndPrintFolderAreReported)
     // The record folder may be written, the earlier export may not; the print folder may only be read.
     QFile::setPermissions(inst.path("rec"), QFile::permissions(inst.path("rec")) | QFile::WriteOther);
     QFile::setPermissions(exported, QFile::ReadOwner | QFile::ReadOther);
+    const testsupport::ReadOnly readOnly({inst.path("print")});
     // The window is ready before the fork; the child only drops its rights and presses the two buttons, in
     // this test's installation ("fast" forks here rather than running the test again).
     frmFile* f = frmFile::Instance();
@@ -499,6 +501,8 @@ TEST_F(FrmFileReadOnly, ReadOnlyExportAndPrintFolderAreReported)
     EXPECT_EXIT(
         {
             testsupport::DropPrivileges();
+            EXIT_UNLESS_READ_ONLY(exported);
+            EXIT_UNLESS_READ_ONLY(inst.path("print"));
             f->cmdFile->click();
             f->cmdConvFile->click();
             const auto& c = msgs.calls();

@@ -738,16 +738,20 @@ TEST_F(FrmText, EditOpensTheEditorAtTheLine)
     WriteTxt("a.txt", MakeLines(60, 1));
     Start("a.txt");
     f->VScroll->setValue(12);
+    // The window really active, so that where the focus goes can be seen.
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(f->isActiveWindow());
+    ASSERT_TRUE(f->picText->hasFocus());
     f->cmdEdit_Click();
+    // The top line, in the editor's own line form, then the file.
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0].first(), editor);
-    EXPECT_TRUE(started[0].contains(TxtPath("a.txt")));
-    EXPECT_TRUE(started[0].join(' ').contains(QStringLiteral("12")));
-    Click(5, RowTop(3) + 3); // line 14 marked
+    EXPECT_EQ(started[0], (QStringList{editor, QStringLiteral("+12"), TxtPath("a.txt")}));
+    // The learner is to come back to re-read what was edited.
+    EXPECT_TRUE(f->cmdReRead->hasFocus());
+    Click(5, RowTop(3) + 3); // line 14 marked, which takes the place of the top line
     f->cmdEdit_Click();
     ASSERT_EQ(started.size(), 2);
-    EXPECT_TRUE(started[1].join(' ').contains(QStringLiteral("14")));
-    EXPECT_TRUE(f->cmdReRead->hasFocus() || !f->isActiveWindow());
+    EXPECT_EQ(started[1], (QStringList{editor, QStringLiteral("+14"), TxtPath("a.txt")}));
 }
 
 TEST_F(FrmText, SettingsChangeToALargerFont)

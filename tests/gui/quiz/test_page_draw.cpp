@@ -8,6 +8,12 @@
 
 using namespace quiztest;
 
+// Failures show a box by its corners.
+inline void PrintTo(const QRect& pRect, std::ostream* pOs)
+{
+    *pOs << "(" << pRect.left() << "," << pRect.top() << ")-(" << pRect.right() << "," << pRect.bottom() << ")";
+}
+
 namespace {
 
 constexpr QRgb kBlack = 0x000000, kWhite = 0xFFFFFF, kGray = 0x808080, kDarkBlue = 0x000080;
@@ -178,5 +184,115 @@ TEST_F(PageDraw, FailedBlankDrawingIsReportedAndThePageGoesOn)
     EXPECT_EQ(px(Img(), gDocument.gBqPosXSta[3] + 2, RowTop(2) - 1), kWhite);
     EXPECT_GT(Count(Img(), 2, RowTop(2), 35, RowTop(3) - 1, kGray), 5);
 }
+
+// --- Where text and numbers stand, for the two ends of the line spacing -------------------------------
+//
+// The rules, with pitch = LineSpace + CharHeight and row r counting from 1 at the top line:
+//   - each character of a row has the top of its cell at y = (r − 1) × pitch + 5 and its left at its
+//     column's x;
+//   - a line number is right-aligned in four characters (three spaces before the number, the last four
+//     kept) printed from x = 4 at y = (r − 1) × pitch + LineSpace \ 2 + 5; the digits are single-byte, so
+//     the j-th of the four (j = 0..3) starts at 4 + j × CharWidthHalf;
+//   - the separator is gray at x = W from y = 5 to y = rows × pitch + 5, nothing above or below.
+// With IPAGothic at 9.75 pt (CharHeight 14, CharWidthHalf 7, W 36):
+//   LineSpace 4: pitch 18, row 3 text top 41, its number's top 43;
+//   LineSpace 6: pitch 20, row 3 text top 45, its number's top 48.
+// The glyph's own ink inside its cell is the font's; it is measured by printing the character alone at
+// a known cell, so every expected box below is that ink moved to the cell the rules give.
+class PageGeometry : public PageDraw, public ::testing::WithParamInterface<int> {
+protected:
+    // Box of the pixels in pArea that are not white.
+    static QRect Ink(const QImage& pImg, const QRect& pArea)
+    {
+        QRect box;
+        const QRect a = pArea.intersected(pImg.rect());
+        for (int y = a.top(); y <= a.bottom(); ++y)
+            for (int x = a.left(); x <= a.right(); ++x)
+                if (px(pImg, x, y) != kWhite)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+    // Ink of pChar printed with its cell's top left at (0, 0).
+    QRect GlyphInk(QChar pChar)
+    {
+        PicText& pic = *f->picText;
+        pic.Clear();
+        const int x = 30, y = 30;
+        pic.PrintChars(&pChar, &x, 1, y, pagedraw::kBlack);
+        pic.Refresh();
+        const QRect box = Ink(pic.Image(), pic.Image().rect());
+        EXPECT_FALSE(box.isEmpty()) << "no ink for U+" << std::hex << static_cast<int>(pChar.unicode());
+        return box.translated(-x, -y);
+    }
+    // Ink of the four-character number text of line pLine with its top at pY.
+    QRect NumberInk(int pLine, int pY)
+    {
+        const QString four = (QStringLiteral("   ") + QString::number(pLine)).right(4);
+        QRect box;
+        for (int j = 0; j < 4; ++j)
+            if (four[j] != QLatin1Char(' '))
+                box |= GlyphInk(four[j]).translated(4 + j * gSetting.CharWidthHalf, pY);
+        return box;
+    }
+};
+
+TEST_P(PageGeometry, TextAndLineNumbersStandWhereTheRulesPutThem)
+{
+    const int lineSpace = GetParam();
+    testsupport::WriteBytes(inst.path("bin/sokutoku.ini"),
+                            "[setting]\r\nLineSpace=" + QByteArray::number(lineSpace) + "\r\n");
+    // Text on odd lines only, so each row's ink is alone in its band.
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i)
+        lines << (i % 2 ? QStringLiteral("H あ") : QString());
+    WriteTxt("a.txt", lines);
+    Start("a.txt");
+    ASSERT_EQ(gSetting.LineSpace, lineSpace);
+    ASSERT_EQ(gSetting.CharHeight, 14);
+    ASSERT_EQ(gSetting.CharWidthHalf, 7);
+    ASSERT_GE(gSetting.LinesPerPage, 10);
+    const int pitch = lineSpace + 14;
+    const int w = 36;
+    const Document& d = gDocument;
+
+    struct Probe {
+        int top;  // top line of the page
+        int line; // line looked at
+    };
+    for (const Probe p : {Probe{1, 1}, Probe{1, 3}, Probe{1, 12}, Probe{91, 99}, Probe{91, 100}}) {
+        SCOPED_TRACE(testing::Message() << "line " << p.line << " on a page from " << p.top);
+        const QRect h = GlyphInk(QLatin1Char('H')), a = GlyphInk(QChar(0x3042));
+        const QRect num = NumberInk(p.line, (p.line - p.top) * pitch + lineSpace / 2 + 5);
+        f->VScroll->setValue(p.top);
+        f->VScroll_Change();
+        const QImage& img = Img();
+        const int r = p.line - p.top + 1;
+        const int t = (r - 1) * pitch + 5;
+        // The band of the row: from the middle of the spacing above to the middle of the one below.
+        const int bandTop = t - lineSpace / 2, bandBottom = t + 14 + lineSpace / 2;
+        if (p.line % 2) {
+            EXPECT_EQ(Ink(img, QRect(QPoint(d.gTxtCharX[p.line][1] - 2, bandTop),
+                                     QPoint(d.gTxtCharX[p.line][2] - 1, bandBottom))),
+                      h.translated(d.gTxtCharX[p.line][1], t));
+            EXPECT_EQ(Ink(img, QRect(QPoint(d.gTxtCharX[p.line][3] - 2, bandTop),
+                                     QPoint(d.gTxtCharX[p.line][3] + gSetting.CharWidthFull, bandBottom))),
+                      a.translated(d.gTxtCharX[p.line][3], t));
+        }
+        // The number inside its white cell, which runs from x 2 to W − 1 and y t to t + pitch.
+        EXPECT_EQ(Ink(img, QRect(QPoint(2, t), QPoint(w - 1, t + pitch - 1))), num);
+    }
+
+    // The separator's first and last pixel.
+    f->VScroll->setValue(91);
+    f->VScroll_Change();
+    const int rows = 10; // lines 91..100
+    EXPECT_EQ(px(Img(), w, 4), kWhite);
+    EXPECT_EQ(px(Img(), w, 5), kGray);
+    EXPECT_EQ(px(Img(), w, rows * pitch + 5), kGray);
+    EXPECT_EQ(px(Img(), w, rows * pitch + 6), kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineSpacing, PageGeometry, ::testing::Values(4, 6),
+                         [](const auto& pInfo) { return "LineSpace" + std::to_string(pInfo.param); });
 
 } // namespace

@@ -246,6 +246,7 @@ TEST_F(FrmLogin, PastedLineBreaksNeverReachTheList)
 // signed in; with room again the same OK signs in and appends the whole name.
 TEST_F(FrmLogin, FullDiskKeepsTheListAndTheWindow)
 {
+    SKIP_UNLESS_SMALL_DISK();
     EXPECT_EXIT(
         {
             if (!testsupport::EnterSmallDisk(inst.bin(), 64))

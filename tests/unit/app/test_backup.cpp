@@ -150,15 +150,16 @@ TEST_F(BackupTest, DatabaseLockedByAWriterGivesTheCopyMessage)
 }
 
 // Permissions do not bind root, so these run the operation in a child that has dropped to an
-// unprivileged user, on folders it may read but not write.
+// unprivileged user, on folders it may read but not write (as the owner, too).
 TEST_F(BackupTest, BackupFolderThatCannotBeWrittenFailsCleanly)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     OpenForOthers(inst.root(), {"db", "db/tobira.sqlite3", "db_backup"});
-    QFile::setPermissions(inst.path("db_backup"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                      QFile::ReadOther | QFile::ExeOther);
+    const ReadOnly readOnly({inst.path("db_backup")});
     EXPECT_EXIT(
         {
             DropPrivileges();
+            EXIT_UNLESS_READ_ONLY(inst.path("db_backup"));
             QString msg;
             const bool ok = backup(msg);
             std::_Exit(!ok && !msg.isEmpty() && backups().isEmpty() ? 0 : 1);
@@ -207,15 +208,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KillOldFiles, UndeletableFileIsLeftAndNothingStops)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     QTemporaryDir dir;
     for (const QString& f : logs(1, 22))
         ASSERT_TRUE(WriteBytes(dir.path() + "/" + f, "x"));
     OpenForOthers(dir.path(), {});
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                          QFile::ExeOther);
+    const ReadOnly readOnly({dir.path()});
     EXPECT_EXIT(
         {
             DropPrivileges();
+            EXIT_UNLESS_READ_ONLY(dir.path());
             KillOldFiles(dir.path(), "txt", 20);
             std::_Exit(ListFiles(dir.path()).size() == 22 ? 0 : 1);
         },

@@ -159,16 +159,17 @@ TEST(TextFiles, FailuresAreReportedNotHidden)
 // Permissions do not bind root, so this runs as an unprivileged user in a child.
 TEST(TextFiles, WritableFileInAReadOnlyFolderIsWrittenInPlace)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     QTemporaryDir dir;
     const QString path = dir.path() + "/sokutoku.ini";
     ASSERT_TRUE(WriteBytes(path, "[setting]\r\nFormLeft=120\r\nLineSpace=5\r\n"));
     testsupport::OpenForOthers(dir.path(), {"sokutoku.ini"});
     QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOther);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                          QFile::ExeOther);
+    const testsupport::ReadOnly readOnly({dir.path()});
     EXPECT_EXIT(
         {
             testsupport::DropPrivileges();
+            EXIT_UNLESS_READ_ONLY(dir.path());
             const bool shorter = WriteFileBytes(path, "[setting]\r\nFormLeft=7\r\n") &&
                                  ReadBytes(path) == "[setting]\r\nFormLeft=7\r\n";
             const QByteArray longer = "[setting]\r\nFormLeft=7\r\n" + QByteArray(5000, 'x') + "\r\n";
@@ -186,15 +187,18 @@ TEST(TextFiles, WritableFileInAReadOnlyFolderIsWrittenInPlace)
 // The same through the settings file, in a program folder that cannot be written.
 TEST(TextFiles, SettingsAreSavedInAReadOnlyProgramFolder)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     testsupport::TempInstall inst{false, {}};
     inst.activate();
     const QString ini = inst.path("bin/sokutoku.ini");
     ASSERT_TRUE(WriteBytes(ini, "[setting]\r\nFormLeft=120\r\n"));
     testsupport::OpenForOthers(inst.root(), {"bin", "bin/sokutoku.ini"});
     QFile::setPermissions(ini, QFile::permissions(ini) | QFile::WriteOther);
+    const testsupport::ReadOnly readOnly({inst.bin()});
     EXPECT_EXIT(
         {
             testsupport::DropPrivileges();
+            EXIT_UNLESS_READ_ONLY(inst.bin());
             WriteIniValue("setting", "FormLeft", "33");
             std::_Exit(ReadBytes(ini) == "[setting]\r\nFormLeft=33\r\n" ? 0 : 1);
         },

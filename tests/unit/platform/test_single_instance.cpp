@@ -122,19 +122,34 @@ int RunUnprivileged(const std::function<bool()>& pCheck)
 
 TEST_F(SingleInstance, AFolderWithoutWriteAccessIsNoSecondInstance)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     OpenForOthers(inst.root(), {"bin"});
-    EXPECT_EQ(RunUnprivileged([this] { return platform::AcquireInstanceLock(inst.bin()); }), 0);
+    const ReadOnly readOnly({inst.bin()});
+    EXPECT_EQ(RunUnprivileged([this] {
+                  EXIT_UNLESS_READ_ONLY(inst.bin());
+                  return platform::AcquireInstanceLock(inst.bin());
+              }),
+              0);
 }
 
 TEST_F(SingleInstance, ALockFileThatCannotBeWrittenStillGuards)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     ASSERT_TRUE(WriteBytes(lockPath(), ""));
     OpenForOthers(inst.root(), {"bin", "bin/sokutoku.lock"});
     Holder other(inst.bin());
     ASSERT_TRUE(other.holds());
-    EXPECT_EQ(RunUnprivileged([this] { return !platform::AcquireInstanceLock(inst.bin()); }), 0);
+    const ReadOnly readOnly({inst.bin(), lockPath()});
+    const auto readOnlyThen = [this](bool pExpected) {
+        return [this, pExpected] {
+            EXIT_UNLESS_READ_ONLY(inst.bin());
+            EXIT_UNLESS_READ_ONLY(lockPath());
+            return platform::AcquireInstanceLock(inst.bin()) == pExpected;
+        };
+    };
+    EXPECT_EQ(RunUnprivileged(readOnlyThen(false)), 0);
     other.kill();
-    EXPECT_EQ(RunUnprivileged([this] { return platform::AcquireInstanceLock(inst.bin()); }), 0);
+    EXPECT_EQ(RunUnprivileged(readOnlyThen(true)), 0);
 }
 
 } // namespace

@@ -84,6 +84,7 @@ TEST_F(UserList, NameAsListedIsWhatTheListGivesBack)
 // once there is room again the name is appended whole.
 TEST_F(UserList, AppendOnAFullDiskIsAllOrNothing)
 {
+    SKIP_UNLESS_SMALL_DISK();
     EXPECT_EXIT(
         {
             if (!testsupport::EnterSmallDisk(inst.bin(), 64))
@@ -107,10 +108,12 @@ TEST_F(UserList, AppendOnAFullDiskIsAllOrNothing)
 
 TEST_F(UserList, AppendThatFailsLeavesNoNewFile)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     QFile::setPermissions(inst.bin(), QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_EXIT(
         {
             testsupport::DropPrivileges();
+            EXIT_UNLESS_READ_ONLY(inst.bin());
             QString error;
             const bool ok = signin::AppendUserName("bob", error);
             std::fprintf(stderr, "%s\n", error.toUtf8().constData());

@@ -37,6 +37,7 @@ TEST(OpenDBTest, AFolderInPlaceOfTheFileCannotBeOpened)
 
 TEST(OpenDBTest, AFileTheUserMayNotReadCannotBeOpened)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     GTEST_FLAG_SET(death_test_style, "fast");
     testsupport::TempInstall inst;
     ASSERT_TRUE(QFile::setPermissions(inst.dbPath(), QFileDevice::Permissions()));

@@ -166,7 +166,88 @@ TEST(CheckCodes, WidthAndDigits)
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]+$").match(GetCheckCodeHex(QStringLiteral("あいう"), 5)).hasMatch());
     EXPECT_NE(GetCheckCode("ab", 4), GetCheckCode("ba", 4)); // position-weighted
     EXPECT_NE(GetCheckCode("abc", 4), GetCheckCodeHex("abc", 4));
-    EXPECT_EQ(GetCheckCode("same", 4), GetCheckCode("same", 4));
+}
+
+// The check codes and the cipher are fixed for good: every log ever written is read with them. Worked
+// out by hand over the CP932 bytes (あ = 82 A0):
+//   entry code:  h = 0, then h = (h × 31 + byte × (position mod 97 + 1)) mod 16^width
+//     "ab"  (61 62):    97;  97 × 31 + 98 × 2 = 3203 = 0x0C83 → "0C83", width 2: 3203 mod 256 = 0x83
+//     "abc" (61 62 63): 3203 × 31 + 99 × 3 = 99590, mod 65536 = 34054 = 0x8506
+//     "あ"  (82 A0):    130; 130 × 31 + 160 × 2 = 4350 = 0x10FE
+//   header and marker code: h = 7, then h = (h × 131 + (byte xor A5) × (position + 3)) mod 16^width
+//     "A"   (41 → E4 = 228):            7 × 131 + 228 × 3 = 1601 = 0x0641
+//     "ab"  (C4 = 196, C7 = 199):       917 + 588 = 1505; 1505 × 131 + 199 × 4 = 197951, − 3 × 65536 = 1343 = 0x053F
+//     "あ"  (82 → 27 = 39, A0 → 05 = 5): 917 + 117 = 1034; 1034 × 131 + 5 × 4 = 135474, − 2 × 65536 = 4402 = 0x1132
+//   cipher: byte xor (6B + 37 × position) mod 256, as hex pairs; keys 6B, 90, B5
+//     "ab":  61 ^ 6B = 0A, 62 ^ 90 = F2;  "abc": … 63 ^ B5 = D6;  "あ": 82 ^ 6B = E9, A0 ^ 90 = 30
+TEST(CheckCodes, FixedValuesWorkedOutByHand)
+{
+    struct Case {
+        QString text;
+        const char* code;   // GetCheckCode(text, 4)
+        const char* header; // GetCheckCodeHex(text, 4); nullptr for the empty text, which it never gets
+        const char* cipher;
+    };
+    const Case cases[] = {
+        {QString(), "0000", nullptr, "S11_"},
+        {QStringLiteral("A"), "0041", "0641", "S11_2A"},
+        {QStringLiteral("ab"), "0C83", "053F", "S11_0AF2"},
+        {QStringLiteral("abc"), "8506", nullptr, "S11_0AF2D6"},
+        {QStringLiteral("あ"), "10FE", "1132", "S11_E930"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(GetCheckCode(c.text, 4), c.code);
+        if (c.header) {
+            EXPECT_EQ(GetCheckCodeHex(c.text, 4), c.header);
+        }
+        EXPECT_EQ(EncipherText(c.text), c.cipher);
+    }
+    EXPECT_EQ(GetCheckCode("ab", 2), "83");
+}
+
+// A trace log the program wrote at a real start (sign-in, a file chosen, the window closed), kept as
+// it was: whatever changes in the code, logread still reads it whole, with every line's check code
+// right and every entry deciphered to what the program wrote.
+TEST(TraceLogOfAnEarlierBuild, IsReadUnchanged)
+{
+    const QString path = QStringLiteral(SOKUTOKU_SOURCE_DIR "/tests/unit/support/data/2026_1218_2324_27_log.txt");
+    QStringList lines;
+    ASSERT_TRUE(ReadLinesFromFile(path, lines));
+    ASSERT_EQ(lines.size(), 24);
+    for (int i = 1; i < lines.size(); ++i)
+        EXPECT_TRUE(ReadTraceLine(lines[i]).checkOk) << "line " << i;
+
+    int code = -1;
+    const QString out = RunLogread(path, code);
+    EXPECT_EQ(code, 0) << out.toStdString();
+    const QStringList shown = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList expected{
+        QStringLiteral("   0001 23:24:27 sokutoku.exe Ver2.0.1 2026/12/18(金)"),
+        QStringLiteral("   0002 23:24:27 ■ Main()"),
+        QStringLiteral("   0003 23:24:27 c817"),
+        QStringLiteral("   0004 23:24:27   wheel = 1 Exe mode"),
+        QStringLiteral("   0005 23:24:27   setbgcolor = 0"),
+        QStringLiteral("   0006 23:24:27   15-8664-25-257"),
+        QStringLiteral("   0007 23:24:27   6-18"),
+        QStringLiteral("   0008 23:24:27 ■frmLogin.Form_Load"),
+        QStringLiteral("   0009 23:24:27 ■frmLogin.Form_Activate"),
+        QStringLiteral("   0010 23:24:27 ■frmLogin.cmdOK_Click"),
+        QStringLiteral("   0011 23:24:27 ■frmText.Form_Load"),
+        QStringLiteral("   0012 23:24:27 ■frmIni.Form_Load"),
+        QStringLiteral("   0013 23:24:27 ■frmText.Form_Activate"),
+        QStringLiteral("   0014 23:24:27   frmText.GetDependentItem"),
+        QStringLiteral("   0015 23:24:27 ■frmText.cmdFile_Click"),
+        QStringLiteral("   0016 23:24:27 ■frmFile.Form_Load"),
+        QStringLiteral("   0017 23:24:27 ■frmFile.Form_Activate"),
+        QStringLiteral("   0018 23:24:28 ■frmFile.cmdSelect_Click"),
+        QStringLiteral("   0019 23:24:28   frmText.GetDependentItem"),
+        QStringLiteral("   0020 23:24:28 ■frmText.VScroll_Change"),
+        QStringLiteral("   0021 23:24:28 ■frmText.Form_Activate"),
+        QStringLiteral("   0022 23:24:28   frmText.GetDependentItem"),
+        QStringLiteral("   0023 23:24:29 ■frmText.Form_Unload"),
+    };
+    EXPECT_EQ(shown, expected);
 }
 
 TEST(Random, StaysInRange)
@@ -257,6 +338,7 @@ TEST_F(LogTest, LogreadDeciphersAndFlagsEditedLines)
 // reported; the marker's failure ends the program.
 TEST_F(LogTest, FullLogDiskIsReportedAtHeaderAndMarker)
 {
+    SKIP_UNLESS_SMALL_DISK();
     EXPECT_EXIT(
         {
             if (!EnterSmallDisk(inst.path("log"), 64) || !FillDisk(inst.path("log")))
@@ -276,6 +358,7 @@ TEST_F(LogTest, FullLogDiskIsReportedAtHeaderAndMarker)
 // logread shows the gap.
 TEST_F(LogTest, LineThatDoesNotFitLeavesNothingAndShowsAsAGap)
 {
+    SKIP_UNLESS_SMALL_DISK();
     EXPECT_EXIT(
         {
             if (!EnterSmallDisk(inst.path("log"), 64))
@@ -301,6 +384,7 @@ TEST_F(LogTest, LineThatDoesNotFitLeavesNothingAndShowsAsAGap)
 
 TEST_F(LogTest, RunLogLineThatDoesNotFitLeavesNothing)
 {
+    SKIP_UNLESS_SMALL_DISK();
     EXPECT_EXIT(
         {
             if (!EnterSmallDisk(inst.bin(), 64))
