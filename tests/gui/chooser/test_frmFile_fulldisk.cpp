@@ -47,6 +47,7 @@ protected:
 // 出力 on a full record folder: a short history and one longer than a write buffer (16 KiB).
 TEST_F(FrmFileFullDisk, ExportIsReportedAndNoFileClaimsSuccess)
 {
+    SKIP_UNLESS_SMALL_DISK();
     const QString name = QStringLiteral("learner1_ソクトク学習記録2024_0515までの1週分.txt");
     const QString path = inst.path("rec/" + name);
     for (const int runs : {3, 600}) {
@@ -84,6 +85,7 @@ TEST_F(FrmFileFullDisk, ExportIsReportedAndNoFileClaimsSuccess)
 // 作成 on a full print folder, over an earlier copy and as a new one.
 TEST_F(FrmFileFullDisk, PrintableCopyIsReportedAndTheEarlierCopyStays)
 {
+    SKIP_UNLESS_SMALL_DISK();
     putFile("q.txt", "[abc] def\r\n[g]\r\n");
     const QString copy = inst.path(QStringLiteral("print/q_空欄問題印刷用.txt"));
     frmFile* f = frmFile::Instance();

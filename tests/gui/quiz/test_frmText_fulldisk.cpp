@@ -19,6 +19,7 @@ class FrmTextFullDisk : public Quiz {};
 
 TEST_F(FrmTextFullDisk, SettingsFileStaysAndTheDialogSaysItCouldNotSave)
 {
+    SKIP_UNLESS_SMALL_DISK();
     WriteTxt("a.txt", {QStringLiteral("[a] b")});
     const QString ini = inst.path("bin/sokutoku.ini");
     // The learner's own settings: large text, wide lines, no line numbers.

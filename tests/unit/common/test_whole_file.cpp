@@ -31,6 +31,7 @@ QStringList entriesBesideFiller(const QString& pFolder)
 // large ones alike, over an existing file and as a new one. With room again, the same write goes through.
 TEST(WholeFileWrite, FullDiskKeepsTheOldFileAndSaysSo)
 {
+    SKIP_UNLESS_SMALL_DISK();
     QTemporaryDir dir;
     const QString folder = dir.path();
     EXPECT_EXIT(
@@ -76,6 +77,7 @@ TEST(WholeFileWrite, FullDiskKeepsTheOldFileAndSaysSo)
 // text longer than the file's block does not fit, and the old bytes stay.
 TEST(WholeFileWrite, FullDiskInPlaceKeepsTheOldBytes)
 {
+    SKIP_UNLESS_SMALL_DISK();
     QTemporaryDir dir;
     const QString folder = dir.path() + "/bin";
     ASSERT_TRUE(QDir().mkpath(folder));

@@ -13,6 +13,7 @@ namespace {
 
 TEST(SpeakText, FullDiskSpeaksNothingAndKeepsTheLastScript)
 {
+    SKIP_UNLESS_SMALL_DISK();
     testsupport::TempInstall inst(false);
     inst.activate();
     EXPECT_EXIT(
