@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 using namespace quiztest;
@@ -430,6 +431,38 @@ TEST_F(FrmText, ClickHidesAndCountsAgain)
     ClickBq(1);
     EXPECT_EQ(gNumAnswer, 2);
     EXPECT_EQ(f->lblNum->text(), QStringLiteral("2"));
+}
+
+TEST_F(FrmText, DoubleClickOnABlankIsOnePress)
+{
+    WriteTxt("a.txt", {QStringLiteral("[abc] [def]")});
+    Start("a.txt");
+    const QPoint p = BqPoint(1).toPoint();
+    // What an X server delivers for a quick double-click: the second press comes as a double-click
+    // event, which the page takes for nothing.
+    auto doubleClick = [this](const QPoint& pAt) {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            const bool down = t != QEvent::MouseButtonRelease;
+            QMouseEvent ev(t, QPointF(pAt), f->picText->mapToGlobal(QPointF(pAt)), Qt::LeftButton,
+                           down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(f->picText, &ev);
+        }
+    };
+    doubleClick(p);
+    EXPECT_TRUE(gDocument.gBolBqOpened[1]);
+    EXPECT_EQ(gNumAnswer, 1);
+    EXPECT_EQ(f->lblNum->text(), QStringLiteral("1"));
+    doubleClick(p);
+    EXPECT_FALSE(gDocument.gBolBqOpened[1]);
+    EXPECT_EQ(gNumAnswer, 1);
+    // Two clicks apart from each other still reveal and hide.
+    QTest::mouseClick(f->picText, Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_TRUE(gDocument.gBolBqOpened[1]);
+    QTest::mouseClick(f->picText, Qt::LeftButton, Qt::NoModifier, p, QApplication::doubleClickInterval() + 50);
+    EXPECT_FALSE(gDocument.gBolBqOpened[1]);
+    EXPECT_EQ(gNumAnswer, 2);
+    EXPECT_FALSE(gDocument.gBolBqOpened[2]);
 }
 
 TEST_F(FrmText, SpeechClick)
