@@ -225,6 +225,35 @@ TEST_F(FrmFileList, RefusedFileKeepsTheStudiedDocumentWithEitherAnswer)
     EXPECT_TRUE(sounds.isEmpty());
 }
 
+TEST_F(FrmFileList, EmptyPairIsABracketFaultOfTheListSelectAndPrintableCopy)
+{
+    putFile("empty.txt", "ok [a]\r\nx[]y\r\n");
+    const QString refusal = QStringLiteral("x[]y\r\n上の行は[ ]の対応が異常です");
+    msgs.queue({1, 1});
+    QString entry;
+    bool stayed = false;
+    Show([&](frmFile* f) {
+        entry = f->lstFile->item(0)->text();
+        ASSERT_TRUE(select(f, "empty.txt"));
+        f->cmdSelect->click(); // はい: the editor opens at the line
+        stayed = f->isVisible();
+        ASSERT_TRUE(select(f, "empty.txt"));
+        f->cmdConvFile->click();
+        close(f);
+    });
+    EXPECT_EQ(entry, QStringLiteral("empty.txt【2行[ ]指定異常】") + QString(40, ' ') + "fnm=empty.txt");
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(msgs.calls().size(), 2);
+    EXPECT_EQ(msgs.calls()[0].msg, refusal + QStringLiteral("\r\n\r\nこのファイルを開きますか？"));
+    EXPECT_EQ(msgs.calls()[0].btn, 4);
+    EXPECT_EQ(started, (QList<QStringList>{{"gedit", "+2", txt("empty.txt")}}));
+    EXPECT_EQ(msgs.calls()[1].msg, refusal);
+    EXPECT_EQ(msgs.calls()[1].btn, 0);
+    EXPECT_TRUE(testsupport::ListFiles(inst.path("print")).isEmpty());
+    EXPECT_TRUE(gDocument.gTxtFilePath.isEmpty());
+    EXPECT_TRUE(gDocument.gTxtLines.isEmpty() || gDocument.gTxtLines == QStringList{QString()});
+}
+
 TEST_F(FrmFileList, TooLongAndTooManyLinesAreRefusedBySelect)
 {
     putFile("lines150.txt", repeatLines("x [y]", 150));

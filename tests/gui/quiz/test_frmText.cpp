@@ -710,6 +710,31 @@ TEST_F(FrmText, RefusedReReadKeepsTheDocument)
     EXPECT_EQ(NumOpened(), 0);
 }
 
+TEST_F(FrmText, ReReadOfAnEmptyPairIsRefusedAndTheProgramGoesOn)
+{
+    const QString editor = inst.path("bin/gedit");
+    testsupport::WriteBytes(editor, "#!/bin/sh\n");
+    QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
+    testsupport::WriteBytes(inst.path("bin/sokutoku.ini"), ToSjis("[setting]\r\nTextEditor=" + editor + "\r\n"));
+    WriteTxt("a.txt", {QStringLiteral("[a] [b]"), QStringLiteral("[c]")});
+    Start("a.txt");
+    Key(13);
+    const QImage before = f->picText->Image().copy();
+    WriteTxt("a.txt", {QStringLiteral("[a] [b]"), QStringLiteral("x[]y")});
+    msgs.queue(1);
+    f->cmdReRead_Click();
+    ASSERT_EQ(msgs.calls().size(), 1);
+    EXPECT_EQ(msgs.calls()[0].msg,
+              QStringLiteral("x[]y\r\n上の行は[ ]の対応が異常です\r\n\r\nこのファイルを編集しますか？"));
+    // OK: the editor at the line.
+    EXPECT_EQ(started, (QList<QStringList>{{editor, "+2", TxtPath("a.txt")}}));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_EQ(f->picText->Image(), before);
+    EXPECT_EQ(gDocument.gBqAns, (QStringList{"", "a", "b", "c"}));
+    Key(13);
+    EXPECT_EQ(NumOpened(), 2);
+}
+
 TEST_F(FrmText, EmptyFileLeavesThePage)
 {
     WriteTxt("a.txt", {QStringLiteral("[a] [b]"), QStringLiteral("[c]")});
