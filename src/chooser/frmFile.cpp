@@ -68,10 +68,7 @@ QLabel* makeValueLabel(QWidget* pParent, const QString& pName)
 
 QPushButton* makeButton(QWidget* pParent, const QString& pName, const QString& pText)
 {
-    auto* b = new QPushButton(pText, pParent);
-    b->setObjectName(pName);
-    b->setAutoDefault(false);
-    return b;
+    return platform::MakeCommandButton(pParent, pName, pText);
 }
 
 QListWidget* makeList(QWidget* pParent, const QString& pName, const QFont& pFont)

@@ -48,13 +48,11 @@ frmMsg::frmMsg(QWidget* pParent)
     lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->move(platform::TwipsToPixelsX(120), platform::TwipsToPixelsY(120));
 
-    cmdOK = new QPushButton(QStringLiteral("O K"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = platform::MakeCommandButton(this, QStringLiteral("cmdOK"), QStringLiteral("O K"));
     cmdOK->resize(platform::TwipsToPixelsX(1095), platform::TwipsToPixelsY(315));
     cmdOK->setDefault(true);
 
-    cmdCancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = platform::MakeCommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("キャンセル(&C)"));
     cmdCancel->resize(platform::TwipsToPixelsX(1335), platform::TwipsToPixelsY(315));
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

@@ -302,6 +302,62 @@ TEST_F(FrmText, RealKeyPressesReachThePage)
     EXPECT_EQ(NumOpened(), 2);
 }
 
+TEST_F(FrmText, EnterPressesTheFocusedButtonAndRevealsOnThePage)
+{
+    WriteTxt("a.txt", {QStringLiteral("[a] [b] [c] [d]")});
+    Start("a.txt");
+    // Each case is what the focused control does with the key: the handler's trace entry, a reveal on
+    // the page, or nothing.
+    struct Case {
+        QWidget* control;
+        Qt::Key key;
+        QString effect;
+    };
+    const Case cases[] = {
+        {f->picText, Qt::Key_Return, QStringLiteral("answers 1")},
+        {f->picText, Qt::Key_Enter, QStringLiteral("answers 2")},
+        {f->cmdReRead, Qt::Key_Return, QStringLiteral("■frmText.cmdReRead_Click")},
+        {f->cmdReRead, Qt::Key_Enter, QStringLiteral("■frmText.cmdReRead_Click")},
+        {f->cmdReRead, Qt::Key_Space, QStringLiteral("■frmText.cmdReRead_Click")},
+        {f->cmdEdit, Qt::Key_Return, QStringLiteral("■frmText.cmdEdit_Click")},
+        {f->cmdFile, Qt::Key_Return, QStringLiteral("■frmText.cmdFile_Click")},
+        {f->cmdDispHowToUse, Qt::Key_Return, QStringLiteral("■frmText.cmdDispHowToUse_Click")},
+        {f->cmdIni, Qt::Key_Return, QStringLiteral("■frmText.cmdIni_Click")},
+        {f->chkSpeak, Qt::Key_Return, QString()},
+    };
+    auto effects = [this](qsizetype pFrom, int pAnswersBefore) {
+        QStringList out;
+        for (const QString& t : TraceTexts().mid(pFrom))
+            if (t.startsWith(QStringLiteral("■frmText.cmd")))
+                out << t;
+        if (gNumAnswer != pAnswersBefore)
+            out << QStringLiteral("answers %1").arg(gNumAnswer);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString() + " key " + std::to_string(c.key));
+        const qsizetype from = TraceTexts().size();
+        const int answers = gNumAnswer;
+        chooseQueue = QStringList{QString()}; // the file command: the chooser is cancelled
+        if (c.control == f->cmdIni)
+            testsupport::WhenVisible(frmIni::Instance(), [] { frmIni::Instance()->cmdCancel->click(); });
+        c.control->setFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return QApplication::focusWidget() == c.control; }, 5000));
+        QTest::keyClick(c.control, c.key);
+        const QStringList got = effects(from, answers);
+        EXPECT_EQ(got.join(" | ").toStdString(), c.effect.toStdString());
+    }
+    // 編集 moves the focus to 再読, so the next Enter re-reads the file just edited.
+    const qsizetype from = TraceTexts().size();
+    f->cmdEdit->setFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return QApplication::focusWidget() == f->cmdEdit; }, 5000));
+    QTest::keyClick(f->cmdEdit, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->cmdReRead);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(effects(from, gNumAnswer), (QStringList{QStringLiteral("■frmText.cmdEdit_Click"),
+                                                     QStringLiteral("■frmText.cmdReRead_Click")}));
+}
+
 TEST_F(FrmText, KeysBeforeAnyFileDoNothing)
 {
     chooseQueue << QString();

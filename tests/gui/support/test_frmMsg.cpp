@@ -10,6 +10,7 @@
 #include "support/WindowDriver.h"
 #include "support/modLog.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -187,6 +188,10 @@ TEST_F(FrmMsgTest, AnswersByKeyAndFrame)
         {"frame close, one button", 0, [](frmMsg* f) { f->close(); }, 2},
         {"いいえ", 4, ClickCancel, 2},
         {"Alt+C", 1, [](frmMsg* f) { QTest::keyClick(f, Qt::Key_C, Qt::AltModifier); }, 2},
+        // The key as the focused second button gets it: that button answers.
+        {"Return on いいえ", 4, [](frmMsg* f) { QTest::keyClick(f->cmdCancel, Qt::Key_Return); }, 2},
+        {"Enter on キャンセル", 1, [](frmMsg* f) { QTest::keyClick(f->cmdCancel, Qt::Key_Enter); }, 2},
+        {"Space on いいえ", 4, [](frmMsg* f) { QTest::keyClick(f->cmdCancel, Qt::Key_Space); }, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
