@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/modMain.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/MsgBoxPresenter.h"
@@ -8,7 +9,10 @@
 
 int main(int argc, char** argv)
 {
+    if (const int status = app::HandleCommandLine(argc, argv); status >= 0)
+        return status;
     QApplication app(argc, argv);
+    app::EndDisplayCheck();
     platform::InstallMsgBoxPresenter();
     platform::InstallSoundPresenter();
     platform::InstallShellPresenter();
