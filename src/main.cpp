@@ -4,6 +4,7 @@
 #include "platform/gui/MsgBoxPresenter.h"
 #include "quiz/frmText.h"
 #include "signin/frmLogin.h"
+#include "support/frmMsg.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     platform::InstallMsgBoxPresenter();
     platform::InstallSoundPresenter();
     platform::InstallShellPresenter();
+    InstallCannotOpenPresenter();
     SetStartupWindows({.showSignIn = ShowLoginForm, .showQuizWindow = ShowQuizWindow});
     Main();
     return app.exec();

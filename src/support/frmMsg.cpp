@@ -174,6 +174,12 @@ int DispFrmMsg(QWidget* pParentForm, const QString& pMsg, quint8 pBtn, const QSt
     return form->Result();
 }
 
+void InstallCannotOpenPresenter()
+{
+    exttools::SetCannotOpenPresenter(
+        [](const QString& pMsg) { DispFrmMsg(platform::ActiveForm(), pMsg, 0, QStringLiteral("notify.wav")); });
+}
+
 void SetTopMost(QWidget* pForm) { platform::SetWindowTopMost(pForm); }
 
 void SetDispFrmMsgHook(std::function<int(const QString&, quint8, const QString&)> pHook) { hook() = std::move(pHook); }

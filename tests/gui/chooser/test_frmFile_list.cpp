@@ -448,6 +448,24 @@ TEST_F(FrmFileList, FolderButtonsOpenTheTwoFolders)
     EXPECT_EQ(opened, (QStringList{inst.path("txt"), inst.path("print")}));
 }
 
+TEST_F(FrmFileList, FolderTheDesktopCannotOpenIsTold)
+{
+    platform::SetShellOpenHook(nullptr);
+    platform::SetShellOpenPresenter([](const QString&) { return false; });
+    Show([&](frmFile* f) {
+        f->cmdOpenFolder[0]->click();
+        f->cmdOpenFolder[1]->click();
+        close(f);
+    });
+    platform::SetShellOpenPresenter(nullptr);
+    ASSERT_EQ(msgs.calls().size(), 2);
+    const QString tail = QStringLiteral("\r\n\r\nフォルダを開くアプリケーションがデスクトップにありません。");
+    EXPECT_EQ(msgs.calls()[0].msg, QStringLiteral("次のフォルダを開けませんでした。\r\n  ") + inst.path("txt") + tail);
+    EXPECT_EQ(msgs.calls()[1].msg, QStringLiteral("次のフォルダを開けませんでした。\r\n  ") + inst.path("print") + tail);
+    EXPECT_EQ(msgs.calls()[0].btn, 0);
+    EXPECT_EQ(msgs.calls()[0].wav, "notify.wav");
+}
+
 // The real message dialog: its closing activates the chooser again.
 using FrmFileRealMsg = ChooserTest;
 

@@ -382,6 +382,33 @@ TEST_F(FrmText, HelpPageAndF1)
     EXPECT_EQ(TraceTexts().count(QStringLiteral("■frmText.cmdDispHowToUse_Click")), 2);
 }
 
+TEST_F(FrmText, HelpPageTheDesktopCannotOpenIsTold)
+{
+    WriteTxt("a.txt", {QStringLiteral("[a]")});
+    Start("a.txt");
+    const QString page = inst.path("htm/index.htm");
+    testsupport::WriteBytes(page, "<html></html>");
+    // No application for a web page on this desktop.
+    platform::SetShellOpenHook({});
+    QStringList asked;
+    platform::SetShellOpenPresenter([&](const QString& p) {
+        asked << p;
+        return false;
+    });
+    Key(112);
+    f->cmdDispHowToUse_Click();
+    platform::SetShellOpenPresenter({});
+    EXPECT_EQ(asked, (QStringList{page, page}));
+    ASSERT_EQ(msgs.calls().size(), 2);
+    for (const auto& c : msgs.calls()) {
+        EXPECT_EQ(c.msg, QStringLiteral("次のファイルを開けませんでした。\r\n  ") + page +
+                             QStringLiteral("\r\n\r\nこの種類のファイルを開くアプリケーションがデスクトップにありません。"));
+        EXPECT_EQ(c.btn, 0);
+        EXPECT_EQ(c.wav, QStringLiteral("notify.wav"));
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
 // --- Completion prompt -------------------------------------------------------------------------------
 
 class CompletionPrompt : public FrmText {

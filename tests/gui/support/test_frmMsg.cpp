@@ -4,6 +4,7 @@
 #include "platform/Sound.h"
 #include "platform/gui/Window.h"
 #include "support/DispFrmMsgRecorder.h"
+#include "support/ExternalTools.h"
 #include "support/MsgRecorder.h"
 #include "support/TempInstall.h"
 #include "support/TraceEntries.h"
@@ -264,6 +265,18 @@ TEST_F(FrmMsgTest, AnsweringActivatesTheAskingWindowOnce)
         QCoreApplication::processEvents();
     EXPECT_EQ(activations, 3);
     platform::SetActivateHandler(&mParent, nullptr);
+}
+
+TEST_F(FrmMsgTest, WhatCannotBeOpenedIsToldInThisDialog)
+{
+    testsupport::DispFrmMsgRecorder rec;
+    InstallCannotOpenPresenter();
+    exttools::SayCannotOpen(QStringLiteral("次のファイルを開けませんでした。"));
+    exttools::SetCannotOpenPresenter(nullptr);
+    ASSERT_EQ(rec.calls().size(), 1);
+    EXPECT_EQ(rec.calls()[0].msg, QStringLiteral("次のファイルを開けませんでした。"));
+    EXPECT_EQ(rec.calls()[0].btn, 0);
+    EXPECT_EQ(rec.calls()[0].wav, QStringLiteral("notify.wav"));
 }
 
 TEST_F(FrmMsgTest, OneInstancePlaysTheSoundOfTheWavFolder)
