@@ -42,7 +42,9 @@ frmIni* frmIni::Instance()
 }
 
 frmIni::frmIni(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    // A close button only: Customize makes the window system take the hints as they are.
+    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmIni"));
     setWindowTitle(QStringLiteral("設定画面"));

@@ -23,12 +23,25 @@ before=$(named_app)
 new_window() { comm -13 <(echo "$before") <(named_app) | head -n1; }
 message_shown() { [ -n "$(new_window)" ]; }
 no_message() { [ -z "$(new_window)" ]; }
+# The dialog asks the window manager for a title and a close button only: its Motif hints name no
+# minimise or maximise function or decoration.
+close_button_only()
+{
+    local hints functions decorations
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.* = //p')
+    functions=$(($(cut -d, -f2 <<<"$hints")))
+    decorations=$(($(cut -d, -f3 <<<"$hints")))
+    ((functions & (8 | 16))) && e2e_fail "the dialog offers minimise or maximise ($hints)"
+    ((decorations & (32 | 64))) && e2e_fail "the dialog asks for a minimise or maximise button ($hints)"
+    return 0
+}
 answer_message()
 {
     e2e_wait_for 30 "the message $1" message_shown
     local msg
     msg=$(new_window)
     e2e_screenshot "cannot-open-$1"
+    close_button_only "$msg"
     e2e_key "$msg" Return
     e2e_wait_for 30 "the message $1 to close" no_message
 }

@@ -262,6 +262,14 @@ TEST_F(FrmIni, CancelLeavesSettingsAndFileUnchanged)
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
+TEST_F(FrmIni, TitleAndCloseButtonOnly)
+{
+    const Qt::WindowFlags f = dlg->windowFlags();
+    EXPECT_TRUE(f.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    // (Qt adds the window menu itself: a close button needs it on some desktops.)
+    EXPECT_FALSE(f & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
+}
+
 // Gives pControl the focus and presses pKey where the focus is.
 void PressOnFocused(QWidget* pControl, Qt::Key pKey)
 {

@@ -267,6 +267,14 @@ TEST_F(FrmMsgTest, AnsweringActivatesTheAskingWindowOnce)
     platform::SetActivateHandler(&mParent, nullptr);
 }
 
+TEST_F(FrmMsgTest, TitleAndCloseButtonOnly)
+{
+    const Qt::WindowFlags f = frmMsg::Instance()->windowFlags();
+    EXPECT_TRUE(f.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    // (Qt adds the window menu itself: a close button needs it on some desktops.)
+    EXPECT_FALSE(f & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
+}
+
 TEST_F(FrmMsgTest, WhatCannotBeOpenedIsToldInThisDialog)
 {
     testsupport::DispFrmMsgRecorder rec;
