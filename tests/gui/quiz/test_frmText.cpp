@@ -71,6 +71,15 @@ protected:
                        pMods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &ev);
     }
+    // An executable "gedit" in the program folder, set as the text editor in the settings file.
+    QString UseEditorGedit() const
+    {
+        const QString editor = inst.path("bin/gedit");
+        testsupport::WriteBytes(editor, "#!/bin/sh\n");
+        QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
+        testsupport::WriteBytes(inst.path("bin/sokutoku.ini"), ToSjis("[setting]\r\nTextEditor=" + editor + "\r\n"));
+        return editor;
+    }
     QString Ini() const { return FromSjis(testsupport::ReadBytes(inst.path("bin/sokutoku.ini"))); }
 };
 
@@ -795,10 +804,7 @@ TEST_F(FrmText, RefusedReReadKeepsTheDocument)
 
 TEST_F(FrmText, ReReadOfAnEmptyPairIsRefusedAndTheProgramGoesOn)
 {
-    const QString editor = inst.path("bin/gedit");
-    testsupport::WriteBytes(editor, "#!/bin/sh\n");
-    QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
-    testsupport::WriteBytes(inst.path("bin/sokutoku.ini"), ToSjis("[setting]\r\nTextEditor=" + editor + "\r\n"));
+    const QString editor = UseEditorGedit();
     WriteTxt("a.txt", {QStringLiteral("[a] [b]"), QStringLiteral("[c]")});
     Start("a.txt");
     Key(13);
@@ -845,10 +851,7 @@ TEST_F(FrmText, EmptyFileLeavesThePage)
 
 TEST_F(FrmText, EditOpensTheEditorAtTheLine)
 {
-    const QString editor = inst.path("bin/gedit");
-    testsupport::WriteBytes(editor, "#!/bin/sh\n");
-    QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
-    testsupport::WriteBytes(inst.path("bin/sokutoku.ini"), ToSjis("[setting]\r\nTextEditor=" + editor + "\r\n"));
+    const QString editor = UseEditorGedit();
     WriteTxt("a.txt", MakeLines(60, 1));
     Start("a.txt");
     f->VScroll->setValue(12);
