@@ -5,7 +5,8 @@
 #   <root>/txt       sample question files (an existing file of the same name is kept)
 #   <root>/wav       notify.wav start.wav tada.wav
 #   <root>/htm       index.htm
-#   <root>/share     the desktop entry (applications/sokutoku.desktop) and its icon (icons/hicolor/…)
+#   <root>/share     the desktop entry (applications/sokutoku.desktop) and its icon (icons/hicolor/…), the
+#                    README (doc/sokutoku/README.md), which sokutoku --help names
 install(TARGETS sokutoku RUNTIME DESTINATION bin)
 foreach(d db db_backup log rec txt print wav htm)
   install(DIRECTORY DESTINATION ${d})
@@ -27,6 +28,7 @@ install(CODE "
 install(FILES ${CMAKE_BINARY_DIR}/wav/notify.wav ${CMAKE_BINARY_DIR}/wav/start.wav ${CMAKE_BINARY_DIR}/wav/tada.wav
         DESTINATION wav)
 install(FILES ${CMAKE_SOURCE_DIR}/data/htm/index.htm DESTINATION htm)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/sokutoku)
 
 # The icon is drawn at build time, so the tree holds no binary image.
 set(ICON_FILES ${CMAKE_BINARY_DIR}/icon/sokutoku-48.png ${CMAKE_BINARY_DIR}/icon/sokutoku-256.png)

@@ -1,22 +1,54 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests, the end-to-end suite and the fuzz targets need
-# (clang with its libFuzzer and sanitizer runtimes; llvm for the symbolizer of sanitizer reports; Xlib
-# for the tests' window ping and python3 for the monkey test).
+# Installs the Debian packages of one group, or of all (the default):
+#   run   what building and running the program needs (the demo: scripts/run-demo.sh)
+#   test  what the tests add: GoogleTest and Google Benchmark, the end-to-end suite's X server and tools,
+#         clang with its libFuzzer and sanitizer runtimes (llvm for the symbolizer of sanitizer reports)
+#   all   both (scripts/build.sh and scripts/test.sh, CI)
+# A package needed to build or run the program goes into RUN_PACKAGES, one only the tests use into
+# TEST_PACKAGES.
 # Idempotent: when everything is present it returns at once.
+#   deps.sh --installed GROUP   installs nothing; exit status 0 when the group is complete
+#   deps.sh --list GROUP        prints the group's packages, one a line
 set -euo pipefail
 
-PACKAGES=(
+RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-speech-dev qt6-speech-flite-plugin
   qt6-declarative-dev qt6-l10n-tools libqt6opengl6-dev libgl-dev
-  libsqlite3-dev sqlite3
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsqlite3-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  xdg-utils
+)
+
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  sqlite3
   xvfb xdotool openbox imagemagick x11-utils x11-xserver-utils desktop-file-utils
   libx11-dev python3
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   clang libclang-rt-14-dev llvm
 )
+
+mode=install
+case "${1:-}" in
+  --installed) mode=check; shift ;;
+  --list) mode=list; shift ;;
+esac
+group=${1:-all}
+case "$group" in
+  run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  test) PACKAGES=("${TEST_PACKAGES[@]}") ;;
+  all) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *)
+    echo "usage: deps.sh [--installed | --list] [run | test | all]" >&2
+    exit 2
+    ;;
+esac
+
+if [ "$mode" = list ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -27,6 +59,9 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
+fi
+if [ "$mode" = check ]; then
+  exit 1
 fi
 
 SUDO=()

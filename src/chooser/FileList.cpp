@@ -43,13 +43,15 @@ FileStatusCache::Result ExamineQuestionFile(const QString& pPath)
     // The list reads the lines as they are, tabs and all: only the brackets matter here. One pass over
     // the text gives what the two bracket checks and the counts give over its lines (a line ends at
     // CR LF or a lone CR): the first line whose counts differ, else the first whose brackets do not
-    // alternate "[ ] [ ] …".
+    // alternate "[ ] [ ] …", else the first with an empty pair "[]".
     const QString text = FromSjis(bytes);
     const QChar* d = text.constData();
     const qsizetype n = text.size();
     int line = 1;
     int numFail = 0;
     int orderFail = 0;
+    int emptyFail = 0;
+    bool empty = false;
     int open = 0;
     int close = 0;
     bool inside = false;
@@ -62,6 +64,9 @@ FileStatusCache::Result ExamineQuestionFile(const QString& pPath)
             numFail = line;
         if ((!orderOk || inside) && orderFail == 0)
             orderFail = line;
+        if (empty && emptyFail == 0)
+            emptyFail = line;
+        empty = false;
         blanks += open;
         open = close = 0;
         inside = false;
@@ -80,6 +85,8 @@ FileStatusCache::Result ExamineQuestionFile(const QString& pPath)
             ++close;
             if (!inside)
                 orderOk = false;
+            if (i > lineStart && d[i - 1] == QLatin1Char('['))
+                empty = true;
             inside = false;
         } else if (c == u'\r') {
             endLine();
@@ -90,8 +97,9 @@ FileStatusCache::Result ExamineQuestionFile(const QString& pPath)
     }
     if (lineStart < n)
         endLine();
-    if (numFail != 0 || orderFail != 0) {
-        r.status = QString::number(numFail != 0 ? numFail : orderFail) + QStringLiteral("行[ ]指定異常");
+    if (numFail != 0 || orderFail != 0 || emptyFail != 0) {
+        const int failLine = numFail != 0 ? numFail : orderFail != 0 ? orderFail : emptyFail;
+        r.status = QString::number(failLine) + QStringLiteral("行[ ]指定異常");
         return r;
     }
     r.lineCnt = lines;

@@ -10,6 +10,7 @@
 #include "support/modLog.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
 
@@ -68,11 +70,21 @@ QLabel* makeValueLabel(QWidget* pParent, const QString& pName)
 
 QPushButton* makeButton(QWidget* pParent, const QString& pName, const QString& pText)
 {
-    auto* b = new QPushButton(pText, pParent);
-    b->setObjectName(pName);
-    b->setAutoDefault(false);
-    return b;
+    return platform::MakeCommandButton(pParent, pName, pText);
 }
+
+// Rows one pixel taller than the text line above and below: the underscore of this font is drawn below
+// its descent, and a row of the font's height alone would lose it under the next row.
+class RoomyRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& pOption, const QModelIndex& pIndex) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(pOption, pIndex);
+        s.setHeight(std::max(s.height(), QFontMetrics(pOption.font).height() + 2));
+        return s;
+    }
+};
 
 QListWidget* makeList(QWidget* pParent, const QString& pName, const QFont& pFont)
 {
@@ -85,6 +97,7 @@ QListWidget* makeList(QWidget* pParent, const QString& pName, const QFont& pFont
     l->setTextElideMode(Qt::ElideNone);
     l->setWordWrap(false);
     l->setUniformItemSizes(true);
+    l->setItemDelegate(new RoomyRows(l));
     return l;
 }
 

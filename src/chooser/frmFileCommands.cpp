@@ -112,7 +112,9 @@ void frmFile::cmdRefresh_Click()
 
 void frmFile::cmdOpenFolder_Click(int pIndex)
 {
-    platform::ShellOpen(pIndex == 0 ? TxtFolder() : gParentFolder + QStringLiteral("/print"));
+    const QString folder = pIndex == 0 ? TxtFolder() : gParentFolder + QStringLiteral("/print");
+    if (!platform::ShellOpen(folder))
+        DispFrmMsg(this, exttools::MakeCannotOpenMsg(folder), 0, kNotify);
 }
 
 void frmFile::cmdEnd_Click()

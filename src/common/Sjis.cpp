@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,6 +26,27 @@ iconv_t decoder()
 {
     static iconv_t cd = iconv_open(utf16Name(), "CP932");
     return cd;
+}
+
+// Single bytes the converter rejects but the platform's CP932 keeps, as these characters and back: a
+// file that holds them is copied, shown and written without turning them into "?".
+constexpr std::array<std::pair<quint8, char16_t>, 5> kKeptBytes{
+    {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}}};
+
+char16_t keptCharOf(quint8 pByte)
+{
+    for (const auto& [b, c] : kKeptBytes)
+        if (b == pByte)
+            return c;
+    return 0;
+}
+
+int keptByteOf(char16_t pChar)
+{
+    for (const auto& [b, c] : kKeptBytes)
+        if (c == pChar)
+            return b;
+    return -1;
 }
 
 bool isAscii(const QString& s)
@@ -87,16 +109,18 @@ QByteArray ToSjis(const QString& pTxt)
             outLeft = static_cast<size_t>(out.size() - used);
             continue;
         }
-        // EILSEQ or EINVAL: the unit (or surrogate pair) has no code; it becomes one "?".
+        // EILSEQ or EINVAL: the unit (or surrogate pair) has no code; it becomes one "?", unless it
+        // stands for one of the kept single bytes.
         if (outLeft < 1) {
             const qsizetype used = pout - out.data();
             out.resize(out.size() * 2);
             pout = out.data() + used;
             outLeft = static_cast<size_t>(out.size() - used);
         }
-        *pout++ = '?';
-        --outLeft;
         const char16_t u = *reinterpret_cast<const char16_t*>(pin);
+        const int kept = keptByteOf(u);
+        *pout++ = kept >= 0 ? static_cast<char>(kept) : '?';
+        --outLeft;
         size_t skip = 2;
         if (QChar::isHighSurrogate(u) && inLeft >= 4 && QChar::isLowSurrogate(*reinterpret_cast<const char16_t*>(pin + 2)))
             skip = 4;
@@ -140,11 +164,12 @@ QString FromSjis(const QByteArray& pBytes)
         }
         // A lead and trail byte pair without a character is one character, as the platform's converter
         // reads it ("・", itself two bytes wide); splitting it would turn its trail byte into text of its
-        // own, even a bracket. Any other invalid byte becomes one "?".
+        // own, even a bracket. A kept single byte is its character; any other invalid byte one "?".
         const auto lead = static_cast<quint8>(pin[0]);
         const auto trail = inLeft >= 2 ? static_cast<quint8>(pin[1]) : 0;
         const size_t skip = IsSjisLeadByte(lead) && IsSjisTrailByte(trail) ? 2 : 1;
-        const char16_t q = skip == 2 ? u'\u30FB' : u'?';
+        const char16_t keptChar = keptCharOf(lead);
+        const char16_t q = skip == 2 ? u'\u30FB' : keptChar ? keptChar : u'?';
         std::memcpy(pout, &q, 2);
         pout += 2;
         outLeft -= 2;

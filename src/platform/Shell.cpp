@@ -1,8 +1,8 @@
 #include "platform/Shell.h"
 
-#include "platform/Facility.h"
 
 #include <QProcess>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -11,9 +11,14 @@ std::function<bool(const QString&, const QStringList&)>& startHook()
     static std::function<bool(const QString&, const QStringList&)> h;
     return h;
 }
-TextFacility& shellOpen()
+std::function<void(const QString&)>& shellOpenHook()
 {
-    static TextFacility f;
+    static std::function<void(const QString&)> h;
+    return h;
+}
+std::function<bool(const QString&)>& shellOpener()
+{
+    static std::function<bool(const QString&)> f;
     return f;
 }
 qint64& lastPid()
@@ -41,13 +46,17 @@ qint64 LastStartedPid() { return lastPid(); }
 
 void SetStartProgramHook(std::function<bool(const QString&, const QStringList&)> pHook) { startHook() = std::move(pHook); }
 
-void ShellOpen(const QString& pPath) { shellOpen().Call(pPath); }
-
-void SetShellOpenHook(std::function<void(const QString&)> pHook) { shellOpen().SetHook(std::move(pHook)); }
-
-void SetShellOpenPresenter(std::function<void(const QString&)> pPresenter)
+bool ShellOpen(const QString& pPath)
 {
-    shellOpen().SetPresenter(std::move(pPresenter));
+    if (shellOpenHook()) {
+        shellOpenHook()(pPath);
+        return true;
+    }
+    return shellOpener() && shellOpener()(pPath);
 }
+
+void SetShellOpenHook(std::function<void(const QString&)> pHook) { shellOpenHook() = std::move(pHook); }
+
+void SetShellOpenPresenter(std::function<bool(const QString&)> pPresenter) { shellOpener() = std::move(pPresenter); }
 
 } // namespace platform

@@ -15,13 +15,15 @@ qint64 LastStartedPid();
 void SetStartProgramHook(std::function<bool(const QString& pProgram, const QStringList& pArgs)> pHook);
 
 // The shell's "open": a file or folder with the desktop's default application, a URL with the browser; a
-// speech script (.js) with our own script host. Not waited for; a failure says nothing.
-void ShellOpen(const QString& pPath);
+// speech script (.js) with our own script host. Not waited for. False when the desktop has nothing to
+// open it with (the caller says so: the shell itself shows nothing).
+bool ShellOpen(const QString& pPath);
 
-// Tests: while set, ShellOpen records through the hook instead of opening anything.
+// Tests: while set, ShellOpen records through the hook instead of opening anything (and succeeds).
 void SetShellOpenHook(std::function<void(const QString& pPath)> pHook);
 
-// The window layer installs the real opener at start-up (platform/gui/Desktop.h); without one nothing opens.
-void SetShellOpenPresenter(std::function<void(const QString& pPath)> pPresenter);
+// The window layer installs the real opener at start-up (platform/gui/Desktop.h); without one nothing
+// opens and ShellOpen is false.
+void SetShellOpenPresenter(std::function<bool(const QString& pPath)> pPresenter);
 
 } // namespace platform

@@ -33,7 +33,7 @@ void scanBlanks(const QString& pTxt, F pFound)
             return;
         const qsizetype close = pTxt.indexOf(QLatin1Char(']'), open + 1);
         if (close < 0 || close == open + 1) {
-            platform::MsgBox(pTxt + QStringLiteral("\r\n") + QStringLiteral("上の行は[ ]の対応が異常です"));
+            platform::MsgBox(MakeMalformedBlankMsg(pTxt));
             platform::EndProgram(platform::kEndFailure);
         }
         pFound(open + 1, close - open - 1);
@@ -42,6 +42,11 @@ void scanBlanks(const QString& pTxt, F pFound)
 }
 
 } // namespace
+
+QString MakeMalformedBlankMsg(const QString& pTxt)
+{
+    return pTxt + QStringLiteral("\r\n") + QStringLiteral("上の行は[ ]の対応が異常です");
+}
 
 void GetBqInfoFromLine(const QString& pTxt, QStringList& oBqAns, QVector<int>& oBqPosCSta)
 {

@@ -2,6 +2,7 @@
 
 #include "common/Sjis.h"
 #include "common/modFunction.h"
+#include "question/BqParse.h"
 #include "question/CharCode.h"
 #include "question/Document.h"
 #include "question/TxtFile.h"
@@ -117,6 +118,24 @@ bool ChkBracketOrder(const QStringList& pLines, QString& oErrMsg, int& oErrLine)
     return true;
 }
 
+bool HasNoEmptyBracketPair(const QString& pTxt) { return !pTxt.contains(QLatin1String("[]")); }
+
+bool ChkBracketEmpty(const QStringList& pLines, QString& oErrMsg, int& oErrLine)
+{
+    oErrMsg.clear();
+    for (qsizetype i = 1; i < pLines.size(); ++i) {
+        const QString& line = pLines.at(i);
+        if (HasNoEmptyBracketPair(line))
+            continue;
+        // Refused here like the other bracket faults, with the message loading would have shown: loading
+        // it would end the program and leave the study run without its end.
+        oErrMsg = MakeMalformedBlankMsg(line);
+        oErrLine = static_cast<int>(i);
+        return false;
+    }
+    return true;
+}
+
 void CheckTxtFile(const QString& pPath, int pMaxLine, int pMaxByte, QStringList& oLines, QString& oErrMsg,
                   int& oErrLine)
 {
@@ -144,7 +163,7 @@ void CheckTxtFile(const QString& pPath, int pMaxLine, int pMaxByte, QStringList&
     }
     int errLine = 0;
     if (!ChkLineByte(lines, pMaxByte, oErrMsg, errLine) || !ChkBracketNum(lines, oErrMsg, errLine) ||
-        !ChkBracketOrder(lines, oErrMsg, errLine))
+        !ChkBracketOrder(lines, oErrMsg, errLine) || !ChkBracketEmpty(lines, oErrMsg, errLine))
         return refuse(errLine);
 
     gBolTxtChecked = true;

@@ -50,10 +50,8 @@ QLabel* makeLabel(QWidget* pParent, const char* pName, const QString& pCaption, 
 QPushButton* makeButton(QWidget* pParent, const char* pName, const QString& pCaption, int pLeft, int pTop,
                         int pWidth, int pHeight)
 {
-    auto* b = new QPushButton(pCaption, pParent);
-    b->setObjectName(QLatin1String(pName));
+    QPushButton* b = platform::MakeCommandButton(pParent, QLatin1String(pName), pCaption);
     b->setFont(platform::DefaultFormFont());
-    b->setAutoDefault(false);
     platform::PlaceTwips(b, pLeft, pTop, pWidth, pHeight);
     return b;
 }

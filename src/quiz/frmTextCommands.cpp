@@ -152,9 +152,10 @@ void frmText::cmdDispHowToUse_Click()
     const QString page =
         common::JoinPath(common::JoinPath(GetParentFolder(platform::ExeFolder()), QStringLiteral("htm")),
                            QStringLiteral("index.htm"));
-    if (FileExists(page))
-        platform::ShellOpen(page);
-    else
+    if (FileExists(page)) {
+        if (!platform::ShellOpen(page))
+            DispFrmMsg(this, exttools::MakeCannotOpenMsg(page), 0, QStringLiteral("notify.wav"));
+    } else
         platform::MsgBox(page + QStringLiteral("が見つかりません。"));
 }
 

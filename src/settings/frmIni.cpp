@@ -42,7 +42,9 @@ frmIni* frmIni::Instance()
 }
 
 frmIni::frmIni(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    // A close button only: Customize makes the window system take the hints as they are.
+    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmIni"));
     setWindowTitle(QStringLiteral("設定画面"));
@@ -81,11 +83,9 @@ frmIni::frmIni(QWidget* pParent)
     lblLSpaceRange = new QLabel(fraLineSpace);
     lblLSpaceRange->setObjectName(QStringLiteral("lblLSpaceRange"));
     platform::PlaceTwips(lblLSpaceRange, 1440, 345, 735, 195);
-    cmdInc[1] = new QPushButton(QStringLiteral("<"), fraLineSpace);
-    cmdInc[1]->setObjectName(QStringLiteral("cmdInc_1"));
+    cmdInc[1] = platform::MakeCommandButton(fraLineSpace, QStringLiteral("cmdInc_1"), QStringLiteral("<"));
     platform::PlaceTwips(cmdInc[1], 150, 660, 435, 315);
-    cmdInc[0] = new QPushButton(QStringLiteral(">"), fraLineSpace);
-    cmdInc[0]->setObjectName(QStringLiteral("cmdInc_0"));
+    cmdInc[0] = platform::MakeCommandButton(fraLineSpace, QStringLiteral("cmdInc_0"), QStringLiteral(">"));
     platform::PlaceTwips(cmdInc[0], 645, 660, 435, 315);
 
     Label7[0] = new QLabel(QStringLiteral("テキストエディタへのパス"), this);
@@ -111,20 +111,17 @@ frmIni::frmIni(QWidget* pParent)
         platform::PlaceTwips(txtSample[i], 870, 1710 + 315 * i, 4185, 270);
     }
 
-    cmdChangeSetting = new QPushButton(QStringLiteral("設定変更(&R)"), this);
-    cmdChangeSetting->setObjectName(QStringLiteral("cmdChangeSetting"));
+    cmdChangeSetting = platform::MakeCommandButton(this, QStringLiteral("cmdChangeSetting"), QStringLiteral("設定変更(&R)"));
     cmdChangeSetting->setToolTip(QStringLiteral("設定を変更し、変更内容を設定ファイルに保存してこの画面を閉じます"));
     platform::PlaceTwips(cmdChangeSetting, 5250, 120, 1680, 435);
-    cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = platform::MakeCommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("キャンセル"));
     cmdCancel->setToolTip(QStringLiteral("元の設定内容に戻してこの画面を閉じます"));
     cmdCancel->setDefault(true);
     platform::PlaceTwips(cmdCancel, 5250, 660, 1680, 435);
     Label7[1] = new QLabel(QStringLiteral("エディタを"), this);
     Label7[1]->setObjectName(QStringLiteral("Label7_1"));
     platform::PlaceTwips(Label7[1], 5250, 1155, 1680, 195);
-    cmdRunEditor = new QPushButton(QStringLiteral("起動(&E)"), this);
-    cmdRunEditor->setObjectName(QStringLiteral("cmdRunEditor"));
+    cmdRunEditor = platform::MakeCommandButton(this, QStringLiteral("cmdRunEditor"), QStringLiteral("起動(&E)"));
     platform::PlaceTwips(cmdRunEditor, 5250, 1365, 1680, 300);
 
     for (int i = 0; i < 2; ++i)

@@ -81,13 +81,11 @@ frmLogin::frmLogin(QWidget* pParent)
     txtUserName->setValidator(new OneLineValidator(txtUserName));
     platform::PlaceTwips(txtUserName, 2640, 960, 1815, 330);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = platform::MakeCommandButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     cmdOK->setDefault(true);
     platform::PlaceTwips(cmdOK, 2640, 1500, 1815, 495);
 
-    cmdEnd = new QPushButton(QStringLiteral("終了(&Q)"), this);
-    cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
+    cmdEnd = platform::MakeCommandButton(this, QStringLiteral("cmdEnd"), QStringLiteral("終了(&Q)"));
     platform::PlaceTwips(cmdEnd, 2640, 2955, 1815, 495);
 
     // A new learner types first; a known one picks from the list.

@@ -9,6 +9,7 @@
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -127,14 +128,54 @@ EditorCommand BuildEditorCommandFor(EditorFamily pFamily, const QString& pEditor
     return c;
 }
 
+bool OpensWithDesktop(const EditorCommand& pCmd)
+{
+    return pCmd.family == EditorFamily::Plain && IsMissingNotepad(pCmd.program);
+}
+
 bool StartEditorCommand(const EditorCommand& pCmd, const QString& pPath)
 {
     // Without Notepad, the desktop's default application for the file opens it.
-    if (pCmd.family == EditorFamily::Plain && IsMissingNotepad(pCmd.program)) {
-        platform::ShellOpen(pPath);
-        return true;
-    }
+    if (OpensWithDesktop(pCmd))
+        return platform::ShellOpen(pPath);
     return platform::StartProgram(pCmd.program, pCmd.arguments);
+}
+
+QString MakeCannotOpenMsg(const QString& pPath)
+{
+    const bool folder = QFileInfo(pPath).isDir();
+    return (folder ? QStringLiteral("次のフォルダを開けませんでした。\r\n  ") : QStringLiteral("次のファイルを開けませんでした。\r\n  ")) +
+           QDir::toNativeSeparators(pPath) + QStringLiteral("\r\n\r\n") +
+           (folder ? QStringLiteral("フォルダを開くアプリケーションがデスクトップにありません。")
+                   : QStringLiteral("この種類のファイルを開くアプリケーションがデスクトップにありません。"));
+}
+
+QString MakeEditorNotStartedMsg(const QString& pEditor, const QString& pPath)
+{
+    return QStringLiteral("次のファイルをテキストエディタで開けませんでした。\r\n  ") + QDir::toNativeSeparators(pPath) +
+           QStringLiteral("\r\n\r\nテキストエディタ：") + pEditor +
+           QStringLiteral("\r\n設定画面でテキストエディタを確かめてください。");
+}
+
+namespace {
+std::function<void(const QString&)>& cannotOpenPresenter()
+{
+    static std::function<void(const QString&)> p;
+    return p;
+}
+} // namespace
+
+void SayCannotOpen(const QString& pMsg)
+{
+    if (cannotOpenPresenter())
+        cannotOpenPresenter()(pMsg);
+    else
+        platform::MsgBox(pMsg);
+}
+
+void SetCannotOpenPresenter(std::function<void(const QString&)> pPresenter)
+{
+    cannotOpenPresenter() = std::move(pPresenter);
 }
 
 QStringList DesktopTextEditors()
@@ -183,7 +224,8 @@ void RunEditor(exttools::EditorFamily pFamily, const QString& pEditor, const QSt
 {
     const exttools::EditorCommand cmd = exttools::BuildEditorCommandFor(pFamily, pEditor, pPath, pLine);
     if (!exttools::StartEditorCommand(cmd, pPath))
-        platform::MsgBox(QStringLiteral("テキストエディタを起動できませんでした。\r\n") + pEditor);
+        exttools::SayCannotOpen(exttools::OpensWithDesktop(cmd) ? exttools::MakeCannotOpenMsg(pPath)
+                                                                : exttools::MakeEditorNotStartedMsg(pEditor, pPath));
 }
 } // namespace
 

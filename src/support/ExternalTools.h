@@ -2,11 +2,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Programs outside the system: the learner's text editor, speech, sounds. None of these waits.
 // FileExists, FolderExists and GetParentFolder are in common/modFunction.h.
 
-// Opens pPath in pEditor, at pLine where the editor's command line allows it.
+// Opens pPath in pEditor, at pLine where the editor's command line allows it. When nothing could be
+// started, the learner is told which file could not be opened (exttools::SayCannotOpen).
 void OpenTextEditor(const QString& pEditor, const QString& pPath, int pLine);
 
 // The editor families: each builds its command line and starts the editor with an argument list.
@@ -42,6 +44,18 @@ EditorCommand BuildEditorCommandFor(EditorFamily pFamily, const QString& pEditor
 // Starts a built command; "notepad.exe" where there is no such program opens the file with the desktop's
 // default application instead. False when nothing could be started.
 bool StartEditorCommand(const EditorCommand& pCmd, const QString& pPath);
+// True when the command stands for the desktop's default application (Notepad where there is none).
+bool OpensWithDesktop(const EditorCommand& pCmd);
+
+// What the learner is told when something could not be opened: a file or folder the desktop has no
+// application for, or a file whose editor could not be started. Each names the path.
+QString MakeCannotOpenMsg(const QString& pPath);
+QString MakeEditorNotStartedMsg(const QString& pEditor, const QString& pPath);
+
+// Shows such a message: through the presenter the window layer installs (the message dialog over the
+// active window), else the platform message box.
+void SayCannotOpen(const QString& pMsg);
+void SetCannotOpenPresenter(std::function<void(const QString& pMsg)> pPresenter);
 
 // Starts the editor by itself, without a file (the settings dialog's trial start). "notepad.exe" where
 // there is no such program starts the first desktop text editor found on the search path. False when

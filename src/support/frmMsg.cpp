@@ -36,7 +36,9 @@ frmMsg* frmMsg::Instance()
 }
 
 frmMsg::frmMsg(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint
+    // A close button only: Customize makes the window system take the hints as they are.
+    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowStaysOnTopHint
                            | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmMsg"));
@@ -48,13 +50,11 @@ frmMsg::frmMsg(QWidget* pParent)
     lblMsg->setTextFormat(Qt::PlainText);
     lblMsg->move(platform::TwipsToPixelsX(120), platform::TwipsToPixelsY(120));
 
-    cmdOK = new QPushButton(QStringLiteral("O K"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = platform::MakeCommandButton(this, QStringLiteral("cmdOK"), QStringLiteral("O K"));
     cmdOK->resize(platform::TwipsToPixelsX(1095), platform::TwipsToPixelsY(315));
     cmdOK->setDefault(true);
 
-    cmdCancel = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = platform::MakeCommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("キャンセル(&C)"));
     cmdCancel->resize(platform::TwipsToPixelsX(1335), platform::TwipsToPixelsY(315));
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
@@ -174,6 +174,12 @@ int DispFrmMsg(QWidget* pParentForm, const QString& pMsg, quint8 pBtn, const QSt
     PlayWav(pWav);
     platform::ShowModal(form);
     return form->Result();
+}
+
+void InstallCannotOpenPresenter()
+{
+    exttools::SetCannotOpenPresenter(
+        [](const QString& pMsg) { DispFrmMsg(platform::ActiveForm(), pMsg, 0, QStringLiteral("notify.wav")); });
 }
 
 void SetTopMost(QWidget* pForm) { platform::SetWindowTopMost(pForm); }

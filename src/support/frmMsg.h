@@ -44,6 +44,9 @@ private:
 // plays pWav (a bare name is taken from the wav folder) and waits for an answer: 1 or 2.
 int DispFrmMsg(QWidget* pParentForm, const QString& pMsg, quint8 pBtn, const QString& pWav);
 
+// Start-up: what could not be opened (support/ExternalTools.h) is told in this dialog over the active window.
+void InstallCannotOpenPresenter();
+
 // Above all windows that are not themselves top-most, without moving, resizing or activating it.
 void SetTopMost(QWidget* pForm);
 

@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Pictures of the installed program for the README, taken in a private X session as a learner sees it:
-# the sign-in window with its user list, then the quiz page with revealed blanks and the file chooser
-# with a week of history. Each is a PNG of reduced colours.
+# Pictures of the installed program for the README, taken in a private X session as a learner sees it,
+# of whole windows and after study runs this script really makes: a first start (sign-in by typing,
+# two files studied, the quiz page with revealed blanks and its clock), then a second start (the sign-in
+# window with its user list, the file chooser with the day's history). Each is a PNG of reduced colours.
+# The installation lies where a learner's would, /home/hanako/sokutoku, in a private mount namespace
+# (unshare); where none can be made, in the harness's temporary folder.
 #
 #   bash tests/e2e/screenshots.sh BUILD_DIR SOURCE_DIR OUT_DIR
 # Prints the names of the pictures it wrote. scripts/screenshots.sh builds first and writes docs/img.
+if [ -z "${SOKUTOKU_SHOTS_NS:-}" ] && unshare --user --map-root-user --mount true 2>/dev/null; then
+    export SOKUTOKU_SHOTS_NS=1
+    exec unshare --user --map-root-user --mount bash "$0" "$@"
+fi
 source "$(dirname "$0")/lib.sh"
 OUT=$(mkdir -p "$3" && cd "$3" && pwd)
 e2e_init "$1" "$2"
+if [ -n "${SOKUTOKU_SHOTS_NS:-}" ] && mount -t tmpfs tmpfs /home 2>/dev/null; then
+    ROOT=/home/hanako/sokutoku
+    mkdir -p /home/hanako
+    e2e_install
+fi
 
+e2e_log "data root $ROOT"
 USER_NAME="山田 太郎"
 DB="$ROOT/db/tobira.sqlite3"
 
@@ -24,57 +37,61 @@ settled()
 
 differs_from() { capture "$1" "$WORK/c.png" && ! cmp -s <(convert "$2" rgb:-) <(convert "$WORK/c.png" rgb:-); }
 
-# shoot WINDOW NAME [cut]: waits until the window is settled and writes OUT/NAME.png; with "cut", the
-# picture ends a little below the last drawn line of the page (the quiz window is as tall as the screen).
+# The quiz window's clock is shown (its seconds label, after the first ten seconds of a run): dark text
+# where the label sits, right of the file button.
+clock_shown()
+{
+    import -window "$1" -crop 40x14+162+3 +repage "$WORK/clock.png" >/dev/null 2>&1 &&
+        [ "$(convert "$WORK/clock.png" -colorspace Gray -format '%[fx:minima<0.5]' info:)" = 1 ]
+}
+
+# shoot WINDOW NAME: waits until the window is settled and writes OUT/NAME.png, the whole window.
 shoot()
 {
     e2e_wait_for 30 "window $1 drawn" settled "$1"
-    local img="$WORK/b.png" w h box
-    if [ "${3:-}" = cut ]; then
-        read -r w h < <(identify -format '%w %h\n' "$img")
-        # The content's box inside the page: below the buttons, right of the line numbers, inside the frame.
-        box=$(convert "$img" -crop "$((w - 50))x$((h - 70))+40+60" +repage -fuzz 5% -trim -format '%h %Y' info:)
-        read -r bh by <<<"${box//+/}"
-        convert "$img" -crop "${w}x$((60 + by + bh + 24))+0+0" +repage "$WORK/cut.png"
-        img="$WORK/cut.png"
-    fi
-    convert "$img" -strip -dither None -colors 64 "PNG8:$OUT/$2.png"
+    convert "$WORK/b.png" -strip -dither None -colors 64 "PNG8:$OUT/$2.png"
     echo "$OUT/$2.png"
 }
 
-# Two learners, and a week of study runs of the first one for the history.
-printf '%s\r\nHanako\r\n' "$USER_NAME" | iconv -f UTF-8 -t CP932 >"$ROOT/bin/ListUserName.txt"
-for d in 6 5 3 2 1; do
-    day=$(date -d "-$d days" +%Y/%m/%d)
-    for run in "09:10:00|09:24:35|日本史_鎌倉時代|$((20 + d))" "19:30:00|19:41:10|英単語_基本|$((12 + 2 * d))"; do
-        IFS='|' read -r sta end file n <<<"$run"
-        sqlite3 "$DB" "insert into t_tobira values ('$day', '$USER_NAME', '$sta', '$file', '$day $end', $n)"
-    done
-done
-
+# --- The first start: a new learner types the name and studies two files ---------------------------
 e2e_start_program
 login=$(e2e_wait_window 'ログイン画面' 60 "$APP_PID")
-# Choosing the first list entry fills the name, as a returning learner does.
-e2e_click "$login" 60 74
-e2e_wait_for 30 "the list entry chosen" settled "$login"
-shoot "$login" signin
-
+e2e_type "$login" "$USER_NAME"
 e2e_key "$login" Return
 chooser=$(e2e_wait_window 'ファイル選択' 60 "$APP_PID")
 
-# The first sample file, then three answers revealed with Enter.
+# The first sample file, three answers revealed with Enter, and the clock once it shows.
 e2e_wait_for 30 "the chooser drawn" settled "$chooser"
 e2e_click "$chooser" 60 86
 e2e_key "$chooser" Return
-quiz=$(e2e_wait_window '\[.*\] - ' 60 "$APP_PID")
+quiz=$(e2e_wait_window '\[.*\] - 日本史' 60 "$APP_PID")
 e2e_wait_for 30 "the quiz page drawn" settled "$quiz"
 cp "$WORK/b.png" "$WORK/hidden.png"
 e2e_key "$quiz" Return Return Return
 e2e_wait_for 30 "answers revealed" differs_from "$quiz" "$WORK/hidden.png"
-shoot "$quiz" quiz cut
+e2e_wait_for 30 "the clock" clock_shown "$quiz"
+shoot "$quiz" quiz
 
-# Back in the chooser (the file command) the run just made joins the week's history.
+# The file command: the last sample, two answers, and closing the window ends the program.
 e2e_key "$quiz" alt+f
+chooser=$(e2e_wait_window 'ファイル選択' 60 "$APP_PID")
+e2e_wait_for 30 "the chooser drawn" settled "$chooser"
+e2e_key "$chooser" Home Down Down Up Down Return
+quiz=$(e2e_wait_window '\[.*\] - 英単語' 60 "$APP_PID")
+e2e_wait_for 30 "the quiz page drawn" settled "$quiz"
+e2e_key "$quiz" Return Return
+e2e_key "$quiz" alt+F4
+e2e_wait_exit "$APP_PID" 60
+[ "$(sqlite3 "$DB" "select count(*) from t_tobira where dt_end is not null")" = 2 ] ||
+    e2e_fail "the two study runs are not in the records: $(sqlite3 "$DB" "select * from t_tobira")"
+
+# --- The second start: the learner is on the list; the chooser shows the day's two runs --------------
+e2e_start_program
+login=$(e2e_wait_window 'ログイン画面' 60 "$APP_PID")
+e2e_click "$login" 60 74
+e2e_wait_for 30 "the list entry chosen" settled "$login"
+shoot "$login" signin
+e2e_key "$login" Return
 chooser=$(e2e_wait_window 'ファイル選択' 60 "$APP_PID")
 shoot "$chooser" chooser
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One study run of the installed program in a real X session: sign in, choose a sample file in the file
-# chooser, reveal four answers (Enter three times, one click), close the quiz window; then the study
-# record, the window position in the settings file and the handlers' trace entries.
+# chooser, reveal five answers (Enter three times, one click, one quick double-click, which counts once),
+# close the quiz window; then the study record, the window position in the settings file and the
+# handlers' trace entries.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
@@ -56,8 +57,14 @@ e2e_key "$quiz" Return
 click_x=$(($(x_of "頼朝の死後，北条氏が") + 20))
 e2e_click "$quiz" "$click_x" "$(row_y 4)"
 e2e_wait_for 30 "blank 5 revealed (a gray frame)" pixel_is "$frame_x" $((frame_top + 5)) "#808080"
-pixel_is $(($(x_of "1192年，頼朝は") + 2)) $((21 + 2 * 18 + 5 - 1 + 5)) "#000000" || e2e_fail "blank 4 is not hidden"
+blank4_x=$(($(x_of "1192年，頼朝は") + 2))
+blank4_y=$((21 + 2 * 18 + 5 - 1 + 5))
+pixel_is "$blank4_x" "$blank4_y" "#000000" || e2e_fail "blank 4 is not hidden"
 e2e_screenshot quiz-revealed
+# A double-click as the X server delivers it (press, release, double-click, release) is one press.
+e2e_focus "$quiz"
+xdotool mousemove --window "$quiz" $((blank4_x + 20)) "$(row_y 3)" click --repeat 2 --delay 40 1
+e2e_wait_for 30 "blank 4 revealed by the double-click" pixel_is "$blank4_x" "$blank4_y" "#808080"
 
 e2e_key "$quiz" alt+F4
 e2e_wait_exit "$APP_PID" 60
@@ -65,7 +72,7 @@ wait "$APP_PID" && status=0 || status=$?
 [ "$status" = 0 ] || e2e_fail "exit status $status"
 
 rows=$(sqlite3 -separator '|' "$DB" "select file_name, num_answer, dt_end is not null from t_tobira where user_name='$USER_NAME'")
-[ "$rows" = "$FILE|4|1" ] || e2e_fail "study records: $rows"
+[ "$rows" = "$FILE|5|1" ] || e2e_fail "study records: $rows"
 
 # No settings file before: the window was centred (screen 1280, window 553 + 6 pixels wide, in twips) and
 # stays where it was put, whatever the window manager's frame.

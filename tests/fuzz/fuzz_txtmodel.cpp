@@ -90,13 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 1; i < lines.size(); ++i) {
         const QString& l = lines.at(i);
         FUZZ_CHECK(GetByteLen(l) <= kMax && !l.contains(QLatin1Char('\t')) && IsBracketOrderOk(l), where(i, l));
+        // No empty pair gets through: loading one would end the program.
+        FUZZ_CHECK(HasNoEmptyBracketPair(l), where(i, l));
         FUZZ_CHECK(!l.contains(QLatin1Char('\r')), where(i, l));
     }
-    // An empty pair of brackets is the malformed blank: the program ends there, by design.
-    for (const QString& l : lines)
-        if (l.contains(QStringLiteral("[]")))
-            return 0;
-
     Setup local = s;
     auto doc = std::make_unique<Document>();
     doc->gTxtFilePath = QStringLiteral("/d/txt/wide.txt");

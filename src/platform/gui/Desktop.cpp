@@ -64,15 +64,15 @@ bool IsUrl(const QString& pPath)
     return scheme.match(pPath).hasMatch();
 }
 
-void Open(const QString& pPath)
+bool Open(const QString& pPath)
 {
 #ifndef Q_OS_WIN
-    if (pPath.endsWith(QLatin1String(".js"), Qt::CaseInsensitive) && !IsUrl(pPath)) {
-        ScriptHostRun(pPath);
-        return;
-    }
+    if (pPath.endsWith(QLatin1String(".js"), Qt::CaseInsensitive) && !IsUrl(pPath))
+        return ScriptHostRun(pPath);
 #endif
-    QDesktopServices::openUrl(IsUrl(pPath) ? QUrl(pPath) : QUrl::fromLocalFile(QFileInfo(pPath).absoluteFilePath()));
+    // False when the desktop has no launcher (xdg-open) or no application for it.
+    return QDesktopServices::openUrl(IsUrl(pPath) ? QUrl(pPath)
+                                                  : QUrl::fromLocalFile(QFileInfo(pPath).absoluteFilePath()));
 }
 
 } // namespace

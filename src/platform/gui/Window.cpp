@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QWidget>
@@ -148,6 +150,24 @@ private:
     QEventLoop* mLoop;
 };
 
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override
+    {
+        // Enter with the focus here presses this button, in a dialog or not.
+        if ((pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) &&
+            (pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            pEvent->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(pEvent);
+    }
+};
+
 QScreen* Screen()
 {
     return QGuiApplication::primaryScreen();
@@ -244,6 +264,16 @@ void SetWindowTopMost(QWidget* pForm)
     }
     if (pForm->isVisible())
         Raise(pForm);
+}
+
+QPushButton* MakeCommandButton(QWidget* pParent, const QString& pName, const QString& pCaption)
+{
+    auto* b = new CommandButton(pCaption, pParent);
+    b->setObjectName(pName);
+    // In a dialog: the focused button is the one Enter presses, and shows it; the default button
+    // takes over again when the focus leaves the buttons.
+    b->setAutoDefault(true);
+    return b;
 }
 
 int TwipsPerPixelX() { return TwipsPerPixel(Screen() ? Screen()->logicalDotsPerInchX() : 96.0); }

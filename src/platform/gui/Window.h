@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+class QPushButton;
 class QWidget;
 
 namespace platform {
@@ -36,6 +37,13 @@ QWidget* ActiveForm();
 
 // Above all windows that are not themselves top-most, without moving, resizing or activating it.
 void SetWindowTopMost(QWidget* pForm);
+
+// --- Command buttons ---------------------------------------------------------------------------------
+// A command button as the desktop has them: the one with the focus takes Enter as well as Space, and the
+// window's default button takes Enter only while the focus is on something else (a list, a text box).
+// In a dialog, auto-default gives the second half; a plain window has no default buttons, so the button
+// takes Enter itself. Every window makes its buttons here.
+QPushButton* MakeCommandButton(QWidget* pParent, const QString& pName, const QString& pCaption);
 
 // --- Twips and screen metrics ----------------------------------------------------------------------
 // Twips per pixel = 1440 / logical DPI of the primary screen (15 at 96 DPI).

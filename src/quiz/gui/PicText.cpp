@@ -292,6 +292,13 @@ void PicText::mousePressEvent(QMouseEvent* pEvent)
     pEvent->accept();
 }
 
+void PicText::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    // The second press of a double-click: the page has no double-click handler, and taking it for a
+    // press (Qt's default) would hide a blank the first press has just revealed.
+    pEvent->accept();
+}
+
 void PicText::focusInEvent(QFocusEvent* pEvent)
 {
     QWidget::focusInEvent(pEvent);

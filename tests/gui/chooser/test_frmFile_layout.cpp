@@ -5,7 +5,9 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QMap>
 #include <QScrollBar>
+#include <QStyle>
 
 using namespace choosertest;
 
@@ -111,6 +113,52 @@ TEST_F(FrmFileLayout, PlacedAtTheTopCentredAcrossTheScreen)
     });
     EXPECT_EQ(g.top(), 0);
     EXPECT_NEAR(g.left() + g.width() / 2, platform::ScreenWidthPx() / 2, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmFileLayout, RowsHaveRoomForDescenders)
+{
+    // The "_" of this name lies lowest of all its characters: its row shows it whole.
+    putFile(QStringLiteral("江戸_LFのみ.txt"), "[a]\n");
+    putFile(QStringLiteral("英単語.txt"), "[a]\r\n"); // the next row, drawn after it
+    QImage shot;
+    QRect row;
+    int underscoreX = 0;
+    int underscoreW = 0;
+    int baseline = 0;
+    QMap<QString, QPair<int, int>> rowAndLine; // list: row height, text line height
+    Show([&](frmFile* f) {
+        for (QListWidget* list : {f->lstFile, f->lstRecord})
+            rowAndLine[list->objectName()] = {list->visualItemRect(list->item(0)).height(), QFontMetrics(list->font()).height()};
+        f->lstFile->clearSelection();
+        f->lstFile->setCurrentItem(nullptr);
+        row = f->lstFile->visualItemRect(f->lstFile->item(0));
+        const QFontMetrics fm(f->lstFile->font());
+        // The text starts after the item's margin (focus frame margin and one pixel) and is centred.
+        const int margin = f->lstFile->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f->lstFile) + 1;
+        underscoreX = row.left() + margin + fm.horizontalAdvance(QStringLiteral("江戸"));
+        underscoreW = fm.horizontalAdvance(QLatin1Char('_'));
+        baseline = row.top() + (row.height() - fm.height()) / 2 + fm.ascent();
+        shot = f->lstFile->viewport()->grab().toImage();
+        close(f);
+    });
+    ASSERT_FALSE(shot.isNull());
+    // A pixel row of room above and below the text line: the font's underscore lies on the line's
+    // last pixel row, which a row of the line's height shares with the next row.
+    for (auto it = rowAndLine.cbegin(); it != rowAndLine.cend(); ++it)
+        EXPECT_GE(it.value().first, it.value().second + 2) << it.key().toStdString();
+    // The underscore's own columns below the baseline: its ink is there, and clear of the row's last
+    // pixel row, where the next row begins (an antialiased stroke there is cut in half).
+    int lowest = -1;
+    for (int y = baseline + 1; y <= row.bottom() && y < shot.height(); ++y)
+        for (int x = underscoreX; x < underscoreX + underscoreW && x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 200)
+                lowest = y;
+    ASSERT_GE(lowest, 0) << "no underscore below the baseline";
+    EXPECT_LT(lowest, row.bottom()) << "the underscore lies on the row's edge (" << row.height() << " px rows)";
 }
 
 } // namespace

@@ -230,6 +230,35 @@ TEST_F(FrmFileList, RefusedFileKeepsTheStudiedDocumentWithEitherAnswer)
     EXPECT_TRUE(sounds.isEmpty());
 }
 
+TEST_F(FrmFileList, EmptyPairIsABracketFaultOfTheListSelectAndPrintableCopy)
+{
+    putFile("empty.txt", "ok [a]\r\nx[]y\r\n");
+    const QString refusal = QStringLiteral("x[]y\r\n上の行は[ ]の対応が異常です");
+    msgs.queue({1, 1});
+    QString entry;
+    bool stayed = false;
+    Show([&](frmFile* f) {
+        entry = f->lstFile->item(0)->text();
+        ASSERT_TRUE(select(f, "empty.txt"));
+        f->cmdSelect->click(); // はい: the editor opens at the line
+        stayed = f->isVisible();
+        ASSERT_TRUE(select(f, "empty.txt"));
+        f->cmdConvFile->click();
+        close(f);
+    });
+    EXPECT_EQ(entry, QStringLiteral("empty.txt【2行[ ]指定異常】") + QString(40, ' ') + "fnm=empty.txt");
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(msgs.calls().size(), 2);
+    EXPECT_EQ(msgs.calls()[0].msg, refusal + QStringLiteral("\r\n\r\nこのファイルを開きますか？"));
+    EXPECT_EQ(msgs.calls()[0].btn, 4);
+    EXPECT_EQ(started, (QList<QStringList>{{"gedit", "+2", txt("empty.txt")}}));
+    EXPECT_EQ(msgs.calls()[1].msg, refusal);
+    EXPECT_EQ(msgs.calls()[1].btn, 0);
+    EXPECT_TRUE(testsupport::ListFiles(inst.path("print")).isEmpty());
+    EXPECT_TRUE(gDocument.gTxtFilePath.isEmpty());
+    EXPECT_TRUE(gDocument.gTxtLines.isEmpty() || gDocument.gTxtLines == QStringList{QString()});
+}
+
 TEST_F(FrmFileList, TooLongAndTooManyLinesAreRefusedBySelect)
 {
     putFile("lines150.txt", repeatLines("x [y]", 150));
@@ -422,6 +451,24 @@ TEST_F(FrmFileList, FolderButtonsOpenTheTwoFolders)
         close(f);
     });
     EXPECT_EQ(opened, (QStringList{inst.path("txt"), inst.path("print")}));
+}
+
+TEST_F(FrmFileList, FolderTheDesktopCannotOpenIsTold)
+{
+    platform::SetShellOpenHook(nullptr);
+    platform::SetShellOpenPresenter([](const QString&) { return false; });
+    Show([&](frmFile* f) {
+        f->cmdOpenFolder[0]->click();
+        f->cmdOpenFolder[1]->click();
+        close(f);
+    });
+    platform::SetShellOpenPresenter(nullptr);
+    ASSERT_EQ(msgs.calls().size(), 2);
+    const QString tail = QStringLiteral("\r\n\r\nフォルダを開くアプリケーションがデスクトップにありません。");
+    EXPECT_EQ(msgs.calls()[0].msg, QStringLiteral("次のフォルダを開けませんでした。\r\n  ") + inst.path("txt") + tail);
+    EXPECT_EQ(msgs.calls()[1].msg, QStringLiteral("次のフォルダを開けませんでした。\r\n  ") + inst.path("print") + tail);
+    EXPECT_EQ(msgs.calls()[0].btn, 0);
+    EXPECT_EQ(msgs.calls()[0].wav, "notify.wav");
 }
 
 // The real message dialog: its closing activates the chooser again.

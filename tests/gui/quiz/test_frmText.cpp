@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 using namespace quiztest;
@@ -69,6 +70,15 @@ protected:
         QWheelEvent ev(QPointF(50, 50), w->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, pAngle), Qt::NoButton,
                        pMods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &ev);
+    }
+    // An executable "gedit" in the program folder, set as the text editor in the settings file.
+    QString UseEditorGedit() const
+    {
+        const QString editor = inst.path("bin/gedit");
+        testsupport::WriteBytes(editor, "#!/bin/sh\n");
+        QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
+        testsupport::WriteBytes(inst.path("bin/sokutoku.ini"), ToSjis("[setting]\r\nTextEditor=" + editor + "\r\n"));
+        return editor;
     }
     QString Ini() const { return FromSjis(testsupport::ReadBytes(inst.path("bin/sokutoku.ini"))); }
 };
@@ -301,6 +311,62 @@ TEST_F(FrmText, RealKeyPressesReachThePage)
     EXPECT_EQ(NumOpened(), 2);
 }
 
+TEST_F(FrmText, EnterPressesTheFocusedButtonAndRevealsOnThePage)
+{
+    WriteTxt("a.txt", {QStringLiteral("[a] [b] [c] [d]")});
+    Start("a.txt");
+    // Each case is what the focused control does with the key: the handler's trace entry, a reveal on
+    // the page, or nothing.
+    struct Case {
+        QWidget* control;
+        Qt::Key key;
+        QString effect;
+    };
+    const Case cases[] = {
+        {f->picText, Qt::Key_Return, QStringLiteral("answers 1")},
+        {f->picText, Qt::Key_Enter, QStringLiteral("answers 2")},
+        {f->cmdReRead, Qt::Key_Return, QStringLiteral("■frmText.cmdReRead_Click")},
+        {f->cmdReRead, Qt::Key_Enter, QStringLiteral("■frmText.cmdReRead_Click")},
+        {f->cmdReRead, Qt::Key_Space, QStringLiteral("■frmText.cmdReRead_Click")},
+        {f->cmdEdit, Qt::Key_Return, QStringLiteral("■frmText.cmdEdit_Click")},
+        {f->cmdFile, Qt::Key_Return, QStringLiteral("■frmText.cmdFile_Click")},
+        {f->cmdDispHowToUse, Qt::Key_Return, QStringLiteral("■frmText.cmdDispHowToUse_Click")},
+        {f->cmdIni, Qt::Key_Return, QStringLiteral("■frmText.cmdIni_Click")},
+        {f->chkSpeak, Qt::Key_Return, QString()},
+    };
+    auto effects = [this](qsizetype pFrom, int pAnswersBefore) {
+        QStringList out;
+        for (const QString& t : TraceTexts().mid(pFrom))
+            if (t.startsWith(QStringLiteral("■frmText.cmd")))
+                out << t;
+        if (gNumAnswer != pAnswersBefore)
+            out << QStringLiteral("answers %1").arg(gNumAnswer);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString() + " key " + std::to_string(c.key));
+        const qsizetype from = TraceTexts().size();
+        const int answers = gNumAnswer;
+        chooseQueue = QStringList{QString()}; // the file command: the chooser is cancelled
+        if (c.control == f->cmdIni)
+            testsupport::WhenVisible(frmIni::Instance(), [] { frmIni::Instance()->cmdCancel->click(); });
+        c.control->setFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return QApplication::focusWidget() == c.control; }, 5000));
+        QTest::keyClick(c.control, c.key);
+        const QStringList got = effects(from, answers);
+        EXPECT_EQ(got.join(" | ").toStdString(), c.effect.toStdString());
+    }
+    // 編集 moves the focus to 再読, so the next Enter re-reads the file just edited.
+    const qsizetype from = TraceTexts().size();
+    f->cmdEdit->setFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return QApplication::focusWidget() == f->cmdEdit; }, 5000));
+    QTest::keyClick(f->cmdEdit, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->cmdReRead);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(effects(from, gNumAnswer), (QStringList{QStringLiteral("■frmText.cmdEdit_Click"),
+                                                     QStringLiteral("■frmText.cmdReRead_Click")}));
+}
+
 TEST_F(FrmText, KeysBeforeAnyFileDoNothing)
 {
     chooseQueue << QString();
@@ -323,6 +389,33 @@ TEST_F(FrmText, HelpPageAndF1)
     Key(112);
     EXPECT_EQ(shellOpened, QStringList{page});
     EXPECT_EQ(TraceTexts().count(QStringLiteral("■frmText.cmdDispHowToUse_Click")), 2);
+}
+
+TEST_F(FrmText, HelpPageTheDesktopCannotOpenIsTold)
+{
+    WriteTxt("a.txt", {QStringLiteral("[a]")});
+    Start("a.txt");
+    const QString page = inst.path("htm/index.htm");
+    testsupport::WriteBytes(page, "<html></html>");
+    // No application for a web page on this desktop.
+    platform::SetShellOpenHook({});
+    QStringList asked;
+    platform::SetShellOpenPresenter([&](const QString& p) {
+        asked << p;
+        return false;
+    });
+    Key(112);
+    f->cmdDispHowToUse_Click();
+    platform::SetShellOpenPresenter({});
+    EXPECT_EQ(asked, (QStringList{page, page}));
+    ASSERT_EQ(msgs.calls().size(), 2);
+    for (const auto& c : msgs.calls()) {
+        EXPECT_EQ(c.msg, QStringLiteral("次のファイルを開けませんでした。\r\n  ") + page +
+                             QStringLiteral("\r\n\r\nこの種類のファイルを開くアプリケーションがデスクトップにありません。"));
+        EXPECT_EQ(c.btn, 0);
+        EXPECT_EQ(c.wav, QStringLiteral("notify.wav"));
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
 // --- Completion prompt -------------------------------------------------------------------------------
@@ -430,6 +523,38 @@ TEST_F(FrmText, ClickHidesAndCountsAgain)
     ClickBq(1);
     EXPECT_EQ(gNumAnswer, 2);
     EXPECT_EQ(f->lblNum->text(), QStringLiteral("2"));
+}
+
+TEST_F(FrmText, DoubleClickOnABlankIsOnePress)
+{
+    WriteTxt("a.txt", {QStringLiteral("[abc] [def]")});
+    Start("a.txt");
+    const QPoint p = BqPoint(1).toPoint();
+    // What an X server delivers for a quick double-click: the second press comes as a double-click
+    // event, which the page takes for nothing.
+    auto doubleClick = [this](const QPoint& pAt) {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease}) {
+            const bool down = t != QEvent::MouseButtonRelease;
+            QMouseEvent ev(t, QPointF(pAt), f->picText->mapToGlobal(QPointF(pAt)), Qt::LeftButton,
+                           down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(f->picText, &ev);
+        }
+    };
+    doubleClick(p);
+    EXPECT_TRUE(gDocument.gBolBqOpened[1]);
+    EXPECT_EQ(gNumAnswer, 1);
+    EXPECT_EQ(f->lblNum->text(), QStringLiteral("1"));
+    doubleClick(p);
+    EXPECT_FALSE(gDocument.gBolBqOpened[1]);
+    EXPECT_EQ(gNumAnswer, 1);
+    // Two clicks apart from each other still reveal and hide.
+    QTest::mouseClick(f->picText, Qt::LeftButton, Qt::NoModifier, p);
+    EXPECT_TRUE(gDocument.gBolBqOpened[1]);
+    QTest::mouseClick(f->picText, Qt::LeftButton, Qt::NoModifier, p, QApplication::doubleClickInterval() + 50);
+    EXPECT_FALSE(gDocument.gBolBqOpened[1]);
+    EXPECT_EQ(gNumAnswer, 2);
+    EXPECT_FALSE(gDocument.gBolBqOpened[2]);
 }
 
 TEST_F(FrmText, SpeechClick)
@@ -704,6 +829,28 @@ TEST_F(FrmText, RefusedReReadKeepsTheDocument)
     EXPECT_EQ(NumOpened(), 0);
 }
 
+TEST_F(FrmText, ReReadOfAnEmptyPairIsRefusedAndTheProgramGoesOn)
+{
+    const QString editor = UseEditorGedit();
+    WriteTxt("a.txt", {QStringLiteral("[a] [b]"), QStringLiteral("[c]")});
+    Start("a.txt");
+    Key(13);
+    const QImage before = f->picText->Image().copy();
+    WriteTxt("a.txt", {QStringLiteral("[a] [b]"), QStringLiteral("x[]y")});
+    msgs.queue(1);
+    f->cmdReRead_Click();
+    ASSERT_EQ(msgs.calls().size(), 1);
+    EXPECT_EQ(msgs.calls()[0].msg,
+              QStringLiteral("x[]y\r\n上の行は[ ]の対応が異常です\r\n\r\nこのファイルを編集しますか？"));
+    // OK: the editor at the line.
+    EXPECT_EQ(started, (QList<QStringList>{{editor, "+2", TxtPath("a.txt")}}));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_EQ(f->picText->Image(), before);
+    EXPECT_EQ(gDocument.gBqAns, (QStringList{"", "a", "b", "c"}));
+    Key(13);
+    EXPECT_EQ(NumOpened(), 2);
+}
+
 TEST_F(FrmText, EmptyFileLeavesThePage)
 {
     WriteTxt("a.txt", {QStringLiteral("[a] [b]"), QStringLiteral("[c]")});
@@ -731,10 +878,7 @@ TEST_F(FrmText, EmptyFileLeavesThePage)
 
 TEST_F(FrmText, EditOpensTheEditorAtTheLine)
 {
-    const QString editor = inst.path("bin/gedit");
-    testsupport::WriteBytes(editor, "#!/bin/sh\n");
-    QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
-    testsupport::WriteBytes(inst.path("bin/sokutoku.ini"), ToSjis("[setting]\r\nTextEditor=" + editor + "\r\n"));
+    const QString editor = UseEditorGedit();
     WriteTxt("a.txt", MakeLines(60, 1));
     Start("a.txt");
     f->VScroll->setValue(12);

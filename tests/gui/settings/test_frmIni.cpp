@@ -262,6 +262,22 @@ TEST_F(FrmIni, CancelLeavesSettingsAndFileUnchanged)
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
+TEST_F(FrmIni, TitleAndCloseButtonOnly)
+{
+    const Qt::WindowFlags f = dlg->windowFlags();
+    EXPECT_TRUE(f.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    // (Qt adds the window menu itself: a close button needs it on some desktops.)
+    EXPECT_FALSE(f & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
+}
+
+// Gives pControl the focus and presses pKey where the focus is.
+void PressOnFocused(QWidget* pControl, Qt::Key pKey)
+{
+    pControl->setFocus();
+    ASSERT_TRUE(testsupport::WaitFor([pControl] { return QApplication::focusWidget() == pControl; }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), pKey);
+}
+
 // The trace log reads like the handlers that ran: Esc and the frame act as キャンセル and say so, once.
 TEST_F(FrmIni, EveryWayOutWritesTheEntryOfTheHandlerItActsAs)
 {
@@ -274,6 +290,10 @@ TEST_F(FrmIni, EveryWayOutWritesTheEntryOfTheHandlerItActsAs)
         {"Esc", [&] { QTest::keyClick(dlg, Qt::Key_Escape); }, "■frmIni.cmdCancel_Click"},
         {"frame", [&] { dlg->close(); }, "■frmIni.cmdCancel_Click"},
         {"設定変更", [&] { QTest::mouseClick(dlg->cmdChangeSetting, Qt::LeftButton); }, "■frmIni.cmdChangeSetting_Click"},
+        // Enter: the focused button, else the default button キャンセル.
+        {"Enter in the editor path", [&] { PressOnFocused(dlg->txtTextEditor, Qt::Key_Return); }, "■frmIni.cmdCancel_Click"},
+        {"Enter on 設定変更", [&] { PressOnFocused(dlg->cmdChangeSetting, Qt::Key_Return); }, "■frmIni.cmdChangeSetting_Click"},
+        {"Space on 設定変更", [&] { PressOnFocused(dlg->cmdChangeSetting, Qt::Key_Space); }, "■frmIni.cmdChangeSetting_Click"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -331,6 +331,10 @@ TEST_F(FrmLogin, EveryEndWritesTheEndButtonsEntryOnce)
     } ends[] = {
         {"button", [](frmLogin* f) { QTest::mouseClick(f->cmdEnd, Qt::LeftButton); }},
         {"frame", [](frmLogin* f) { f->close(); }},
+        {"Enter on the focused button", [](frmLogin* f) {
+             f->cmdEnd->setFocus();
+             QTest::keyClick(f->cmdEnd, Qt::Key_Return);
+         }},
     };
     for (const auto& e : ends) {
         SCOPED_TRACE(e.name);

@@ -4,12 +4,14 @@
 #include "platform/Sound.h"
 #include "platform/gui/Window.h"
 #include "support/DispFrmMsgRecorder.h"
+#include "support/ExternalTools.h"
 #include "support/MsgRecorder.h"
 #include "support/TempInstall.h"
 #include "support/TraceEntries.h"
 #include "support/WindowDriver.h"
 #include "support/modLog.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -187,6 +189,10 @@ TEST_F(FrmMsgTest, AnswersByKeyAndFrame)
         {"frame close, one button", 0, [](frmMsg* f) { f->close(); }, 2},
         {"いいえ", 4, ClickCancel, 2},
         {"Alt+C", 1, [](frmMsg* f) { QTest::keyClick(f, Qt::Key_C, Qt::AltModifier); }, 2},
+        // The key as the focused second button gets it: that button answers.
+        {"Return on いいえ", 4, [](frmMsg* f) { QTest::keyClick(f->cmdCancel, Qt::Key_Return); }, 2},
+        {"Enter on キャンセル", 1, [](frmMsg* f) { QTest::keyClick(f->cmdCancel, Qt::Key_Enter); }, 2},
+        {"Space on いいえ", 4, [](frmMsg* f) { QTest::keyClick(f->cmdCancel, Qt::Key_Space); }, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +265,26 @@ TEST_F(FrmMsgTest, AnsweringActivatesTheAskingWindowOnce)
         QCoreApplication::processEvents();
     EXPECT_EQ(activations, 3);
     platform::SetActivateHandler(&mParent, nullptr);
+}
+
+TEST_F(FrmMsgTest, TitleAndCloseButtonOnly)
+{
+    const Qt::WindowFlags f = frmMsg::Instance()->windowFlags();
+    EXPECT_TRUE(f.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    // (Qt adds the window menu itself: a close button needs it on some desktops.)
+    EXPECT_FALSE(f & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
+}
+
+TEST_F(FrmMsgTest, WhatCannotBeOpenedIsToldInThisDialog)
+{
+    testsupport::DispFrmMsgRecorder rec;
+    InstallCannotOpenPresenter();
+    exttools::SayCannotOpen(QStringLiteral("次のファイルを開けませんでした。"));
+    exttools::SetCannotOpenPresenter(nullptr);
+    ASSERT_EQ(rec.calls().size(), 1);
+    EXPECT_EQ(rec.calls()[0].msg, QStringLiteral("次のファイルを開けませんでした。"));
+    EXPECT_EQ(rec.calls()[0].btn, 0);
+    EXPECT_EQ(rec.calls()[0].wav, QStringLiteral("notify.wav"));
 }
 
 TEST_F(FrmMsgTest, OneInstancePlaysTheSoundOfTheWavFolder)

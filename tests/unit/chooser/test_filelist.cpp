@@ -15,7 +15,7 @@
 namespace {
 
 // What the list shows for a file, composed from the checks themselves: the code, then the lines read
-// as text, the bracket count check over all lines, then the order check, then the counts.
+// as text, the bracket count check over all lines, then the order check, the empty-pair check, then the counts.
 chooser::FileStatusCache::Result Reference(const QString& pPath)
 {
     chooser::FileStatusCache::Result r;
@@ -32,7 +32,8 @@ chooser::FileStatusCache::Result Reference(const QString& pPath)
     ReadTxtLines(pPath, lines);
     QString msg;
     int errLine = 0;
-    if (!ChkBracketNum(lines, msg, errLine) || !ChkBracketOrder(lines, msg, errLine)) {
+    if (!ChkBracketNum(lines, msg, errLine) || !ChkBracketOrder(lines, msg, errLine) ||
+        !ChkBracketEmpty(lines, msg, errLine)) {
         r.status = QString::number(errLine) + QStringLiteral("行[ ]指定異常");
         return r;
     }

@@ -2,6 +2,7 @@
 #include "common/modFunction.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -69,3 +70,79 @@ TEST(Sjis, WidthClass)
 }
 
 } // namespace
+
+namespace {
+
+// Codes the platform's CP932 reads as a character but writes back as another code: the NEC row 13
+// symbols that JIS row 2 also has, the IBM extensions that NEC's rows also have, and the whole of the
+// NEC-selected IBM extensions (ED, EE), which are written as their IBM codes (FA–FC).
+bool WrittenBackAsAnotherCode(int pLead, int pTrail)
+{
+    const int code = pLead << 8 | pTrail;
+    for (int c : {0x8790, 0x8791, 0x8792, 0x8795, 0x8796, 0x8797, 0x879A, 0x879B, 0x879C})
+        if (code == c)
+            return true;
+    if ((code >= 0xFA4A && code <= 0xFA54) || (code >= 0xFA58 && code <= 0xFA5B))
+        return true;
+    return pLead == 0xED || pLead == 0xEE;
+}
+
+QByteArray Bytes(std::initializer_list<int> pBytes)
+{
+    QByteArray b;
+    for (int v : pBytes)
+        b += static_cast<char>(v);
+    return b;
+}
+
+} // namespace
+
+TEST(Sjis, EverySingleByteCodeRoundTrips)
+{
+    // 80, A0 and FD–FF have no character of their own; the platform keeps them as U+0080 and U+F8F0–F8F3.
+    const std::map<int, char16_t> kept = {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}};
+    for (int b = 0; b < 256; ++b) {
+        if (IsSjisLeadByte(static_cast<quint8>(b)))
+            continue; // half of a pair: alone it is "?"
+        const QByteArray in = Bytes({b});
+        const QString text = FromSjis(in);
+        ASSERT_EQ(text.size(), 1) << std::hex << b;
+        if (kept.count(b)) {
+            EXPECT_EQ(text.at(0).unicode(), kept.at(b)) << std::hex << b;
+        }
+        EXPECT_EQ(ToSjis(text), in) << std::hex << b;
+        EXPECT_EQ(GetByteLen(text), 1) << std::hex << b;
+    }
+    // Outside the brackets of a line too: nothing turns into "?".
+    const QByteArray line("a\x80" "b [cd]\xa0\xfd\xfe\xff");
+    EXPECT_EQ(ToSjis(FromSjis(line)), line);
+    EXPECT_TRUE(CharsWithoutSjisCode(FromSjis(line)).isEmpty());
+}
+
+TEST(Sjis, EveryDoubleByteCodeRoundTripsWhereThePlatformDoes)
+{
+    int undefined = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsSjisLeadByte(static_cast<quint8>(lead)))
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!IsSjisTrailByte(static_cast<quint8>(trail)))
+                continue;
+            const QByteArray in = Bytes({lead, trail});
+            const QString text = FromSjis(in);
+            ASSERT_EQ(text.size(), 1) << std::hex << lead << trail;
+            const QByteArray back = ToSjis(text);
+            ASSERT_EQ(back.size(), 2) << std::hex << lead << trail;
+            if (text.at(0) == QChar(0x30FB) && in != "\x81\x45") {
+                ++undefined; // no character: "・", written back as 81 45
+                continue;
+            }
+            if (WrittenBackAsAnotherCode(lead, trail))
+                EXPECT_NE(back, in) << std::hex << lead << trail;
+            else
+                EXPECT_EQ(back, in) << std::hex << lead << trail;
+        }
+    }
+    // 60 lead bytes × 188 trail bytes, of which CP932 defines 9,604 (user-defined area included).
+    EXPECT_EQ(undefined, 60 * 188 - 9604);
+}

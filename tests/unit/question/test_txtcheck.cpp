@@ -156,7 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Half-width katakana are single bytes (a file of nothing else reads as EUC-JP, so one kanji).
         LimitCase{"HalfKana98Kanji", {QString(98, QChar(0xFF71)) + QChar(0x6F22)}, 0, ""},
         LimitCase{"HalfKana99Kanji", {QString(99, QChar(0xFF71)) + QChar(0x6F22)}, 1, "1行のバイト数が100バイトを超えています。\r\n  1行目：101byte"},
-        LimitCase{"EmptyPairPasses", {"x[]y"}, 0, ""},
+        // A pair with nothing inside is refused with the message loading would show, under the line.
+        LimitCase{"EmptyPairRefused", {"a[b]", "x[]y"}, 2, "x[]y\r\n上の行は[ ]の対応が異常です"},
+        LimitCase{"OrderBeforeEmptyPair", QStringList{"x[]y", "]a["}, 2, "次の行で[,]の前後関係が不適切です。"},
+        LimitCase{"SpaceInsideBracketsIsABlank", {"x[ ]y"}, 0, ""},
         LimitCase{"FullWidthBracketsAreText", {QString::fromUtf16(u"［a")}, 0, ""},
         // The byte check runs over the whole file before the bracket checks start.
         LimitCase{"BytesBeforeBrackets", linesWith(10, 5, "[a") << QString(101, 'x'), 11, "1行のバイト数が"},

@@ -171,6 +171,36 @@ TEST(OpenTextEditor, EditorThatCannotStartIsReported)
     EXPECT_TRUE(msgs.texts()[0].contains("/nonexistent/folder/sakura.exe"));
 }
 
+TEST(OpenTextEditor, NothingToOpenWithIsToldWithThePath)
+{
+    // The desktop has no application for the file (no launcher), or the editor cannot start: what is said
+    // names the file, and goes to the window layer's presenter when there is one.
+    QStringList said;
+    exttools::SetCannotOpenPresenter([&](const QString& m) { said << m; });
+    platform::SetShellOpenPresenter([](const QString&) { return false; });
+    platform::SetStartProgramHook([](const QString&, const QStringList&) { return false; });
+    OpenTextEditor("notepad.exe", "/t/q.txt", 3);
+    OpenTextEditor("/opt/sakura/sakura.exe", "/t/r.txt", 3);
+    platform::SetStartProgramHook(nullptr);
+    platform::SetShellOpenPresenter(nullptr);
+    exttools::SetCannotOpenPresenter(nullptr);
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0], QStringLiteral("次のファイルを開けませんでした。\r\n  /t/q.txt\r\n\r\n"
+                                      "この種類のファイルを開くアプリケーションがデスクトップにありません。"));
+    EXPECT_EQ(said[1], QStringLiteral("次のファイルをテキストエディタで開けませんでした。\r\n  /t/r.txt\r\n\r\n"
+                                      "テキストエディタ：/opt/sakura/sakura.exe\r\n設定画面でテキストエディタを確かめてください。"));
+    // Without a presenter: the platform message box.
+    testsupport::MsgRecorder boxes;
+    exttools::SayCannotOpen(QStringLiteral("x"));
+    EXPECT_EQ(boxes.texts(), QStringList{"x"});
+}
+
+TEST(MakeCannotOpenMsg, SaysFolderForAFolder)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(exttools::MakeCannotOpenMsg(dir.path()).startsWith(QStringLiteral("次のフォルダを開けませんでした。\r\n  ") + dir.path() + "\r\n"));
+}
+
 // A question file's name is outside input: it reaches the editor as one argument and runs nothing.
 TEST(OpenTextEditor, FileNameWithShellMetacharactersIsOneArgument)
 {
