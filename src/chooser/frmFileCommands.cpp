@@ -3,6 +3,7 @@
 #include "chooser/ChooserConstants.h"
 #include "chooser/PrintCopy.h"
 #include "chooser/RecordExport.h"
+#include "chooser/gui/ConvertOffer.h"
 #include "common/AppContext.h"
 #include "common/SettingInfo.h"
 #include "common/modFunction.h"
@@ -61,6 +62,9 @@ void frmFile::cmdSelect_Click()
         return;
     gFrmFileHaveSelected = true;
     const QString path = TxtFolder() + QLatin1Char('/') + name;
+    // A file from another code or with other line ends may be converted first; the checks then read it.
+    if (OfferTxtConversion(this, path) == ConvertOffer::Stopped)
+        return;
     QString errMsg;
     int errLine = 1;
     // A refused file leaves the document being studied, and its path, as they were.
