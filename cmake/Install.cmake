@@ -1,12 +1,13 @@
 # Installation tree:
-#   <root>/bin       the program (the settings file, user list and logs are created beside it)
+#   <root>/bin       the program (the settings file, user list and logs are created beside it) and
+#                    sokutoku-txtconv, the question-file converter
 #   <root>/db        tobira.sqlite3, created once by mkdb and never overwritten
 #   <root>/db_backup log rec print   created empty
 #   <root>/txt       sample question files (an existing file of the same name is kept)
 #   <root>/wav       notify.wav start.wav tada.wav
 #   <root>/htm       index.htm
 #   <root>/share     the desktop entry (applications/sokutoku.desktop) and its icon (icons/hicolor/…)
-install(TARGETS sokutoku RUNTIME DESTINATION bin)
+install(TARGETS sokutoku sokutoku-txtconv RUNTIME DESTINATION bin)
 foreach(d db db_backup log rec txt print wav htm)
   install(DIRECTORY DESTINATION ${d})
 endforeach()

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the program with what its installation needs (the database tool, the
-# sounds, the icon), lays out a demo installation in ./demo and starts the program.
+# question-file converter, the sounds, the icon), lays out a demo installation in ./demo and starts the program.
 # An existing demo keeps its database, user list, settings and question files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh sokutoku mkdb sounds icon
+bash scripts/build.sh sokutoku sokutoku-txtconv mkdb sounds icon
 root="$PWD/demo"
 cmake --install "${BUILD_DIR:-build}" --prefix "$root" >/dev/null
 cat <<MSG
