@@ -713,9 +713,8 @@ TEST_F(FrmText, EditOpensTheEditorAtTheLine)
     f->VScroll->setValue(12);
     f->cmdEdit_Click();
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0].first(), editor);
-    EXPECT_TRUE(started[0].contains(TxtPath("a.txt")));
-    EXPECT_TRUE(started[0].join(' ').contains(QStringLiteral("12")));
+    // Told to read Shift_JIS, at the top line.
+    EXPECT_EQ(started[0], (QStringList{editor, "--encoding=CP932", "+12", TxtPath("a.txt")}));
     Click(5, RowTop(3) + 3); // line 14 marked
     f->cmdEdit_Click();
     ASSERT_EQ(started.size(), 2);
