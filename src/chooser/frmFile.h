@@ -92,6 +92,10 @@ private:
     void PlaceAtTop();
     void RefreshFileList();
     void SelectEntryOf(const QString& pName); // the list's entry of that file, when it is listed
+    // The chosen entry is a file whose name is not valid in the file system's code.
+    bool ForeignEntryChosen() const;
+    // Offers to rename that file to its reading; true when it was renamed (to oNewName).
+    bool OfferForeignRename(QString& oNewName);
 
     chooser::FileStatusCache mFileCache;
     int mShownWeekN = 1; // weeks of the history as the list shows it

@@ -2,6 +2,8 @@
 
 #include "chooser/ChooserConstants.h"
 #include "chooser/PrintCopy.h"
+#include "chooser/gui/ListBoxLines.h"
+#include "common/ForeignNames.h"
 #include "common/AppContext.h"
 #include "common/modFunction.h"
 #include "platform/Clock.h"
@@ -29,12 +31,49 @@ void frmFile::SelectEntryOf(const QString& pName)
     }
 }
 
+bool frmFile::ForeignEntryChosen() const
+{
+    const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
+    return !chosen.isEmpty() && !chosen.first()->data(kForeignNameRole).isNull();
+}
+
+bool frmFile::OfferForeignRename(QString& oNewName)
+{
+    const QListWidgetItem* item = lstFile->selectedItems().value(0);
+    if (!item)
+        return false;
+    const QByteArray bytes = item->data(kForeignNameRole).toByteArray();
+    oNewName = item->data(Qt::UserRole).toString();
+    const QString ask = QStringLiteral("次のファイルは，名前の文字コードがUTF-8ではないため，このままでは使えません。\r\n"
+                                       "    今の名前の読み＝") +
+                        oNewName + QStringLiteral("\r\n\r\n名前を「") + oNewName +
+                        QStringLiteral("」（UTF-8）に変えますか？\r\n（ファイルの中身は変わりません）");
+    if (DispFrmMsg(this, ask, 4, kNotify) != 1)
+        return false;
+    QString reason;
+    if (RenameForeignFile(TxtFolder(), bytes, oNewName, reason))
+        return true;
+    DispFrmMsg(this,
+               QStringLiteral("次のファイルの名前を変えられませんでした。ファイルは元のままです。\r\n    新しい名前＝") +
+                   TxtFolder() + QLatin1Char('/') + oNewName + QStringLiteral("\r\n    原因＝") + reason,
+               0, kNotify);
+    return false;
+}
+
 void frmFile::cmdConvTxt_Click()
 {
     WriteTraceLog(QStringLiteral("■frmFile.cmdConvTxt_Click"));
     const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
     if (chosen.isEmpty()) {
         DispFrmMsg(this, kMsgSelectOne, 0, kNotify);
+        return;
+    }
+    if (ForeignEntryChosen()) {
+        QString renamed;
+        if (OfferForeignRename(renamed)) {
+            RefreshFileList();
+            SelectEntryOf(renamed);
+        }
         return;
     }
     const QString name = chosen.first()->data(Qt::UserRole).toString();

@@ -1,6 +1,8 @@
 // Question files from a Linux editor in the chooser: the offer on 選択 and the 変換 command.
 #include "ChooserFixture.h"
 
+#include "chooser/ChooserConstants.h"
+
 #include "question/CharCode.h"
 #include "question/TxtCheck.h"
 #include "support/Privileges.h"
@@ -9,7 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace choosertest;
 
@@ -244,6 +250,81 @@ TEST_F(FrmFileConvert, AReadOnlyTextFolderIsReportedAndNothingChanges)
         ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_FALSE(QFileInfo::exists(inst.path("txt/.orig")));
+}
+
+} // namespace
+
+namespace {
+
+// A file under a name of raw bytes, as an unzip of a Windows archive leaves it.
+void putRawName(const QString& pFolder, const QByteArray& pName, const QByteArray& pBytes)
+{
+    const QByteArray path = QFile::encodeName(pFolder) + '/' + pName;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, pBytes.constData(), pBytes.size()), pBytes.size());
+    ::close(fd);
+}
+
+bool rawExists(const QString& pFolder, const QByteArray& pName)
+{
+    struct stat st {};
+    return ::stat((QFile::encodeName(pFolder) + '/' + pName).constData(), &st) == 0;
+}
+
+const QByteArray kNihonSjis = "\x93\xfa\x96\x7b.txt"; // 日本.txt
+const QByteArray kCafeLatin1 = "caf\xe9.txt";
+
+TEST_F(FrmFileConvert, NamesFromWindowsAreListedAndRenamedBeforeUse)
+{
+    // No text path reaches them, so the temporary folder could not remove them.
+    const QByteArray folder = QFile::encodeName(inst.path("txt"));
+    const auto cleanUp = qScopeGuard([&] {
+        for (const QByteArray& n : {kNihonSjis, kCafeLatin1})
+            ::unlink((folder + '/' + n).constData());
+    });
+    putRawName(inst.path("txt"), kNihonSjis, kSjisMemo);
+    putRawName(inst.path("txt"), kCafeLatin1, "[a]\r\n");
+    putFile(QStringLiteral("café.txt"), "[b]\r\n"); // the name the Latin-1 one would get
+    putFile("a.txt", "[a]\r\n");
+    QStringList shown;
+    msgs.queue({1, 1, 1, 1, 2, 1});
+    Show([&](frmFile* f) {
+        shown = entries(f->lstFile);
+        f->lstFile->setCurrentRow(2); // café.txt from Latin-1
+        f->cmdEdit->click();
+        f->lstFile->setCurrentRow(2);
+        f->cmdConvFile->click();
+        f->lstFile->setCurrentRow(2);
+        f->cmdConvTxt->click(); // はい, but that name is taken
+        f->lstFile->setCurrentRow(3); // 日本.txt from Shift_JIS
+        f->cmdSelect->click();  // いいえ: nothing happens
+        f->lstFile->setCurrentRow(3);
+        f->cmdSelect->click();  // はい: renamed, then selected
+    });
+    const QString pad(40, QLatin1Char(' '));
+    EXPECT_EQ(shown, (QStringList{"a.txt" + QString(31, ' ') + "    1    1    fnm=a.txt",
+                                  QStringLiteral("café.txt") + QString(28, ' ') + "    1    1    fnm=café.txt",
+                                  QStringLiteral("café.txt【名前の文字コード＝不明】") + pad + QStringLiteral("fnm=café.txt"),
+                                  QStringLiteral("日本.txt【名前の文字コード＝SJIS】") + pad + QStringLiteral("fnm=日本.txt")}));
+    const QStringList m = msgs.messages();
+    ASSERT_EQ(m.size(), 6);
+    EXPECT_EQ(m[0], chooser::kMsgForeignName);
+    EXPECT_EQ(m[1], chooser::kMsgForeignName);
+    EXPECT_TRUE(m[2].startsWith(QStringLiteral("次のファイルは，名前の文字コードがUTF-8ではないため，このままでは使えません。\r\n"
+                                               "    今の名前の読み＝café.txt\r\n")));
+    EXPECT_EQ(m[3], QStringLiteral("次のファイルの名前を変えられませんでした。ファイルは元のままです。\r\n    新しい名前＝") +
+                        txt(QStringLiteral("café.txt")) + QStringLiteral("\r\n    原因＝同じ名前のファイルがすでにあります。"));
+    EXPECT_EQ(msgs.calls()[4].btn, 4);
+    EXPECT_EQ(m[5], m[4]);
+    EXPECT_TRUE(rawExists(inst.path("txt"), kCafeLatin1));
+    EXPECT_EQ(testsupport::ReadBytes(txt(QStringLiteral("café.txt"))), "[b]\r\n");
+    EXPECT_FALSE(rawExists(inst.path("txt"), kNihonSjis));
+    EXPECT_EQ(testsupport::ReadBytes(txt(QStringLiteral("日本.txt"))), kSjisMemo);
+    EXPECT_EQ(gDocument.gTxtFilePath, txt(QStringLiteral("日本.txt")));
+    EXPECT_EQ(gDocument.gTxtLines, kMemoLines);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(testsupport::ListFiles(inst.path("print")).isEmpty());
 }
 
 } // namespace
