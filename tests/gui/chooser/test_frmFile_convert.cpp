@@ -301,6 +301,8 @@ TEST_F(FrmFileConvert, NamesFromWindowsAreListedAndRenamedBeforeUse)
         f->cmdSelect->click();  // いいえ: nothing happens
         f->lstFile->setCurrentRow(3);
         f->cmdSelect->click();  // はい: renamed, then selected
+        if (f->isVisible())
+            close(f);
     });
     const QString pad(40, QLatin1Char(' '));
     EXPECT_EQ(shown, (QStringList{"a.txt" + QString(31, ' ') + "    1    1    fnm=a.txt",
