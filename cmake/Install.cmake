@@ -1,5 +1,6 @@
 # Installation tree:
-#   <root>/bin       the program (the settings file, user list and logs are created beside it)
+#   <root>/bin       the program (the settings file, user list and logs are created beside it) and
+#                    sokutoku-txtconv, the question-file converter
 #   <root>/db        tobira.sqlite3, created once by mkdb and never overwritten
 #   <root>/db_backup log rec print   created empty
 #   <root>/txt       sample question files (an existing file of the same name is kept)
@@ -7,7 +8,7 @@
 #   <root>/htm       index.htm
 #   <root>/share     the desktop entry (applications/sokutoku.desktop) and its icon (icons/hicolor/…), the
 #                    README (doc/sokutoku/README.md), which sokutoku --help names
-install(TARGETS sokutoku RUNTIME DESTINATION bin)
+install(TARGETS sokutoku sokutoku-txtconv RUNTIME DESTINATION bin)
 foreach(d db db_backup log rec txt print wav htm)
   install(DIRECTORY DESTINATION ${d})
 endforeach()

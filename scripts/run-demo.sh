@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building and running need (not the test tools), builds the program with what its
-# installation needs (the database tool, the sounds, the icon), lays out a demo installation in ./demo
-# and starts the program.
+# installation needs (the database tool, the question-file converter, the sounds, the icon), lays out a
+# demo installation in ./demo and starts the program.
 # An existing demo keeps its database, user list, settings and question files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SOKUTOKU_DEPS=run bash scripts/build.sh sokutoku mkdb sounds icon
+SOKUTOKU_DEPS=run bash scripts/build.sh sokutoku sokutoku-txtconv mkdb sounds icon
 root="$PWD/demo"
 cmake --install "${BUILD_DIR:-build}" --prefix "$root" >/dev/null
 cat <<MSG

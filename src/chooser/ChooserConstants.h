@@ -7,6 +7,9 @@ namespace chooser {
 inline const QString kNotify = QStringLiteral("notify.wav");
 inline const QString kStart = QStringLiteral("start.wav");
 inline const QString kMsgSelectOne = QStringLiteral("ファイルを一つ選択してください。");
+inline const QString kMsgForeignName = QStringLiteral(
+    "このファイルは，名前の文字コードがUTF-8ではないため，このままでは使えません。\r\n"
+    "「変換」ボタンで名前を変えてから使ってください。");
 
 // The question files' limits, the capacity of the document.
 inline constexpr int kMaxLine = 100;

@@ -1,5 +1,6 @@
 #include "chooser/FileList.h"
 
+#include "common/ForeignNames.h"
 #include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "question/CharCode.h"
@@ -139,9 +140,17 @@ QVector<FileListItem> BuildFileList(const QString& pFolder, const QString& pExt,
     for (qsizetype i = 1; i < files.size(); ++i) {
         const QString path = filePath(pFolder, files.at(i));
         const FileStatusCache::Result r = pCache ? pCache->Lookup(path) : ExamineQuestionFile(path);
-        items.append({files.at(i), MakeFileEntry(files.at(i), r.status, r.lineCnt, r.bqCnt, 36, 5, 5)});
+        items.append({files.at(i), MakeFileEntry(files.at(i), r.status, r.lineCnt, r.bqCnt, 36, 5, 5), {}});
     }
+    // The folder listing above never shows them: no text path names them.
+    for (const ForeignFileName& f : ListForeignFileNames(pFolder, pExt))
+        items.append({f.shown, MakeFileEntry(f.shown, ForeignNameStatus(f.sjis), 0, 0, 36, 5, 5), f.bytes});
     return items;
+}
+
+QString ForeignNameStatus(bool pSjis)
+{
+    return QStringLiteral("名前の文字コード＝") + (pSjis ? QStringLiteral("SJIS") : QStringLiteral("不明"));
 }
 
 } // namespace chooser

@@ -29,9 +29,13 @@ QString TooLargeStatus();
 namespace chooser {
 
 struct FileListItem {
-    QString name; // file name without folder
-    QString text; // the entry
+    QString name;           // file name without folder
+    QString text;           // the entry
+    QByteArray foreignName; // a name not valid in the file system's code: its bytes (name is then its reading)
 };
+
+// The refusal shown in the entry of a file whose name is not valid in the file system's code.
+QString ForeignNameStatus(bool pSjis);
 
 // Status and counts of files already examined, keyed by path; an entry serves again only while the
 // file's size, modification and change times are those it was examined with.
@@ -59,7 +63,8 @@ private:
 // Examines one file: its status and, when it can be studied, its counts (one read of the file).
 FileStatusCache::Result ExamineQuestionFile(const QString& pPath);
 
-// The entries of the files of pFolder matching "*." + pExt, sorted, with the widths 36, 5 and 5.
+// The entries of the files of pFolder matching "*." + pExt, sorted, with the widths 36, 5 and 5; after
+// them the files whose names are not valid in the file system's code, each marked so.
 // With a cache, unchanged files are not read again; the entries are the same either way.
 QVector<FileListItem> BuildFileList(const QString& pFolder, const QString& pExt, FileStatusCache* pCache = nullptr);
 

@@ -180,6 +180,13 @@ frmFile::frmFile(QWidget* pParent)
     cmdConvFile = makeButton(this, QStringLiteral("cmdConvFile"), QStringLiteral("作成(&M)"));
     cmdConvFile->setToolTip(QStringLiteral("印刷用テキストファイルは print フォルダに作成します"));
     placePx(cmdConvFile, kMargin + 240, belowList, 88, 28);
+    const int convRow = belowList + 34;
+    lblConvTxt = makeLabel(this, QStringLiteral("lblConvTxt"), QStringLiteral("選んだファイルをShift_JIS・CR LFに"));
+    placePx(lblConvTxt, kMargin, convRow + 5, 236, 16);
+    cmdConvTxt = makeButton(this, QStringLiteral("cmdConvTxt"), QStringLiteral("変換(&V)"));
+    cmdConvTxt->setToolTip(QStringLiteral("UTF-8 などで保存したファイルを，ソクトクが読み込める Shift_JIS・改行 CR LF に"
+                                          "変換します（元のファイルは txt フォルダの .orig に残します）"));
+    placePx(cmdConvTxt, kMargin + 240, convRow, 88, 28);
 
     // --- the study history, right ---------------------------------------------------------------------
     const int recX = buttonX + kButtonWidth + 20;
@@ -242,7 +249,7 @@ frmFile::frmFile(QWidget* pParent)
 
     // The list first: arrow keys choose a file and Enter selects it.
     QWidget* const order[] = {lstFile, cmdSelect, cmdCancel, cmdEdit, cmdOpenFolder[0], cmdOpenFolder[1],
-                              cmdRefresh, cmdConvFile, txtYmd, txtWeekN, cmdInc[1], cmdInc[0], cmdFile,
+                              cmdRefresh, cmdConvFile, cmdConvTxt, txtYmd, txtWeekN, cmdInc[1], cmdInc[0], cmdFile,
                               lstRecord, cmdEnd};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -255,6 +262,7 @@ frmFile::frmFile(QWidget* pParent)
     connect(cmdOpenFolder[1], &QPushButton::clicked, this, [this] { cmdOpenFolder_Click(1); });
     connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
     connect(cmdConvFile, &QPushButton::clicked, this, [this] { cmdConvFile_Click(); });
+    connect(cmdConvTxt, &QPushButton::clicked, this, [this] { cmdConvTxt_Click(); });
     connect(cmdFile, &QPushButton::clicked, this, [this] { cmdFile_Click(); });
     connect(cmdInc[0], &QPushButton::clicked, this, [this] { cmdInc_Click(0); });
     connect(cmdInc[1], &QPushButton::clicked, this, [this] { cmdInc_Click(1); });
@@ -264,7 +272,7 @@ frmFile::frmFile(QWidget* pParent)
 
     const QMargins fr = platform::FormFrame();
     platform::SetFormSizePx(this, innerW + fr.left() + fr.right(),
-                            belowList + 28 + kMargin + 4 + fr.top() + fr.bottom());
+                            convRow + 28 + kMargin + 4 + fr.top() + fr.bottom());
     setFixedSize(size());
     Form_Load();
 }

@@ -36,6 +36,8 @@ public:
     std::array<QPushButton*, 2> cmdOpenFolder{};    // 0: txt folder, 1: print folder
     QLabel* lblConvFile = nullptr;
     QPushButton* cmdConvFile = nullptr;
+    QLabel* lblConvTxt = nullptr;        // "選んだファイルをShift_JIS・CR LFに"
+    QPushButton* cmdConvTxt = nullptr;   // 変換(&V): a file from another code or with other line ends
     QPushButton* cmdEnd = nullptr;
 
     // Right half: the study history.
@@ -61,6 +63,7 @@ public:
     void cmdOpenFolder_Click(int pIndex);
     [[noreturn]] void cmdEnd_Click();
     void cmdConvFile_Click();
+    void cmdConvTxt_Click();
     void cmdFile_Click();
     void cmdInc_Click(int pIndex);
     void txtYmd_Change();
@@ -88,6 +91,11 @@ private:
     QString TxtFolder() const;
     void PlaceAtTop();
     void RefreshFileList();
+    void SelectEntryOf(const QString& pName); // the list's entry of that file, when it is listed
+    // The chosen entry is a file whose name is not valid in the file system's code.
+    bool ForeignEntryChosen() const;
+    // Offers to rename that file to its reading; true when it was renamed (to oNewName).
+    bool OfferForeignRename(QString& oNewName);
 
     chooser::FileStatusCache mFileCache;
     int mShownWeekN = 1; // weeks of the history as the list shows it

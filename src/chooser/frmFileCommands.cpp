@@ -3,6 +3,8 @@
 #include "chooser/ChooserConstants.h"
 #include "chooser/PrintCopy.h"
 #include "chooser/RecordExport.h"
+#include "chooser/gui/ConvertOffer.h"
+#include "chooser/gui/ListBoxLines.h"
 #include "common/AppContext.h"
 #include "common/SettingInfo.h"
 #include "common/modFunction.h"
@@ -34,6 +36,10 @@ void frmFile::GetSelectedFile(QString& oFileName, QString& oMsg, bool& oBolOk) c
         oMsg = kMsgSelectOne;
         return;
     }
+    if (!chosen.first()->data(kForeignNameRole).isNull()) {
+        oMsg = kMsgForeignName;
+        return;
+    }
     // The name travels beside the entry's text, so a name holding "fnm=" is still read whole.
     const QString name = chosen.first()->data(Qt::UserRole).toString();
     if (IsPrintCopyName(name)) {
@@ -57,11 +63,22 @@ bool frmFile::SelectedFileOrSay(QString& oFileName)
 void frmFile::cmdSelect_Click()
 {
     WriteTraceLog(QStringLiteral("■frmFile.cmdSelect_Click"));
+    // A name from Windows is renamed first, when the learner wants it; then that file is selected.
+    if (ForeignEntryChosen()) {
+        QString renamed;
+        if (!OfferForeignRename(renamed))
+            return;
+        RefreshFileList();
+        SelectEntryOf(renamed);
+    }
     QString name;
     if (!SelectedFileOrSay(name))
         return;
     gFrmFileHaveSelected = true;
     const QString path = TxtFolder() + QLatin1Char('/') + name;
+    // A file from another code or with other line ends may be converted first; the checks then read it.
+    if (OfferTxtConversion(this, path) == ConvertOffer::Stopped)
+        return;
     QString errMsg;
     int errLine = 1;
     // A refused file leaves the document being studied, and its path, as they were.
@@ -93,6 +110,10 @@ void frmFile::cmdEdit_Click()
     const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
     if (chosen.isEmpty()) {
         DispFrmMsg(this, kMsgSelectOne, 0, kNotify);
+        return;
+    }
+    if (ForeignEntryChosen()) {
+        DispFrmMsg(this, kMsgForeignName, 0, kNotify);
         return;
     }
     const QString path = TxtFolder() + QLatin1Char('/') + chosen.first()->data(Qt::UserRole).toString();

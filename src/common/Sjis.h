@@ -24,3 +24,21 @@ const quint8* SjisByteLenTable();
 // The characters of pTxt that have no CP932 code (each once, in order of first appearance); they would
 // be written as "?".
 QString CharsWithoutSjisCode(const QString& pTxt);
+
+// --- Exact conversion (question files brought in from other codes) -------------------------------
+
+// True when the character has a CP932 code that reads back as the same character: no best fit (〜 U+301C
+// is written as ～'s code), no "?". Characters outside the BMP never have one.
+bool HasExactSjisCode(char32_t pCode);
+
+// pText in CP932 when every character has an exact code; otherwise empty, with the index of the first
+// UTF-16 unit that has none in *oBadAt (when given).
+bool ToSjisExact(const QString& pText, QByteArray& oBytes, qsizetype* oBadAt = nullptr);
+
+// pBytes read as CP932 only when they are exactly that: every byte a character of its own or a pair with a
+// defined code, and writing the text again gives the same bytes. For names of files from Windows.
+bool FromSjisExact(const QByteArray& pBytes, QString& oText);
+
+// EUC-JP with the Microsoft mapping (the one that matches CP932: A1C1 is ～ U+FF5E). False at the first
+// byte that is no character, with its offset in oBadAt; oText holds what was read before it.
+bool FromEucJpMs(const QByteArray& pBytes, QString& oText, qsizetype& oBadAt);

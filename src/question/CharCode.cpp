@@ -4,6 +4,8 @@
 #include "question/Document.h"
 #include "question/TxtFile.h"
 
+#include <iterator>
+
 namespace {
 
 const char* const kCodeNames[] = {"NONE", "ASCII", "SJIS", "EUC", "JIS", "UTF16_LE", "UTF16_BE", "UTF8", "UTF8_BOM", "UTF7"};
@@ -218,7 +220,14 @@ private:
 
 int DetectCharCode(const QByteArray& pBytes) { return Detector(pBytes).run(); }
 
-QString GetCharCodeName(const QByteArray& pBytes) { return QString::fromLatin1(kCodeNames[DetectCharCode(pBytes)]); }
+QString GetCharCodeName(const QByteArray& pBytes) { return CharCodeNameOf(DetectCharCode(pBytes)); }
+
+QString CharCodeNameOf(int pCode)
+{
+    if (pCode < 0 || pCode >= static_cast<int>(std::size(kCodeNames)))
+        return QString();
+    return QString::fromLatin1(kCodeNames[pCode]);
+}
 
 QString GetCharCodeOfFile(const QString& pPath)
 {

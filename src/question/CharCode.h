@@ -22,6 +22,9 @@ int DetectCharCode(const QByteArray& pBytes);
 // "NONE", "ASCII", "SJIS", … for DetectCharCode(pBytes).
 QString GetCharCodeName(const QByteArray& pBytes);
 
+// The name of a class the detector gave ("UTF8" for kCodeUtf8).
+QString CharCodeNameOf(int pCode);
+
 // Name of the code of a whole file; an empty string when the file cannot be opened or read, or is
 // too large for a question file.
 QString GetCharCodeOfFile(const QString& pPath);

@@ -2,6 +2,7 @@
 
 #include "chooser/RecordExport.h"
 #include "chooser/frmFile.h"
+#include "chooser/gui/ConvertOffer.h"
 #include "common/AppContext.h"
 #include "common/Path.h"
 #include "common/SettingInfo.h"
@@ -86,6 +87,9 @@ void frmText::cmdReRead_Click()
     const int top = TopLine();
     const int curLine = d.gCurLine;
 
+    // Saved again in another code by the editor: converted first when the learner wants it.
+    if (chooser::OfferTxtConversion(this, d.gTxtFilePath) == chooser::ConvertOffer::Stopped)
+        return;
     // Checked into a separate list: a refused file leaves the document on screen in force.
     QString msg;
     int errLine = 0;

@@ -8,6 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
+#include "support/DesktopEditor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,8 +63,12 @@ EditorFamily EditorFamilyOf(const QString& pEditor)
         return EditorFamily::TeraPad;
     // Desktop editors of Linux by their program name only: "code" or "kate" inside a folder name means nothing.
     const QString name = ProgramFileNameLower(pEditor);
-    if (name == QLatin1String("gedit") || name == QLatin1String("gnome-text-editor") || name == QLatin1String("xed"))
+    if (name == QLatin1String("gedit"))
         return EditorFamily::Gedit;
+    if (name == QLatin1String("xed"))
+        return EditorFamily::Xed;
+    if (name == QLatin1String("gnome-text-editor"))
+        return EditorFamily::GnomeTextEditor;
     if (name == QLatin1String("kate") || name == QLatin1String("kwrite"))
         return EditorFamily::Kate;
     if (name == QLatin1String("mousepad"))
@@ -82,6 +87,24 @@ EditorCommand BuildEditorCommand(const QString& pEditor, const QString& pPath, i
     return BuildEditorCommandFor(EditorFamilyOf(pEditor), pEditor, pPath, pLine);
 }
 
+QStringList SjisOptionOf(EditorFamily pFamily)
+{
+    // gedit 44 and pluma 1.26: --encoding with a name of their --list-encodings, CP932 for the Windows
+    // characters (①, ～). Kate and KWrite 22.12: -e. Mousepad 0.5 knows no CP932 (it ignores it) and
+    // reads SHIFT_JIS, which lacks those characters.
+    switch (pFamily) {
+    case EditorFamily::Gedit:
+    case EditorFamily::Pluma:
+        return {QStringLiteral("--encoding=CP932")};
+    case EditorFamily::Kate:
+        return {QStringLiteral("-e"), QStringLiteral("CP932")};
+    case EditorFamily::Mousepad:
+        return {QStringLiteral("--encoding=SHIFT_JIS")};
+    default:
+        return {};
+    }
+}
+
 EditorCommand BuildEditorCommandFor(EditorFamily pFamily, const QString& pEditor, const QString& pPath, int pLine)
 {
     EditorCommand c;
@@ -90,39 +113,42 @@ EditorCommand BuildEditorCommandFor(EditorFamily pFamily, const QString& pEditor
     const QString line = QString::number(pLine);
     // Each family's command line is the editor, its options, then the path; the argument list is the same
     // pieces, so a file name is always one argument whatever it holds.
-    auto withOption = [&](const QString& pOption) {
-        c.commandLine = pEditor + QLatin1Char(' ') + pOption + QLatin1Char(' ') + Quoted(pPath);
-        c.arguments = QStringList{pOption, pPath};
+    auto withOptions = [&](QStringList pOptions, const QString& pLast) {
+        pOptions = SjisOptionOf(pFamily) + pOptions;
+        c.commandLine = pEditor;
+        for (const QString& o : pOptions)
+            c.commandLine += QLatin1Char(' ') + o;
+        c.commandLine += QLatin1Char(' ') + Quoted(pLast);
+        c.arguments = pOptions + QStringList{pLast};
     };
     switch (c.family) {
     case EditorFamily::Hidemaru:
-        withOption(QLatin1String("/j") + line);
+        withOptions({QLatin1String("/j") + line}, pPath);
         break;
     case EditorFamily::Sakura:
-        withOption(QLatin1String("-Y=") + line);
+        withOptions({QLatin1String("-Y=") + line}, pPath);
         break;
     case EditorFamily::TeraPad:
-        withOption(QLatin1String("/j=") + line);
+        withOptions({QLatin1String("/j=") + line}, pPath);
         break;
     case EditorFamily::Gedit:
     case EditorFamily::Geany:
     case EditorFamily::Pluma:
-        withOption(QLatin1String("+") + line);
+    case EditorFamily::Xed:
+        withOptions({QLatin1String("+") + line}, pPath);
         break;
     case EditorFamily::Mousepad:
-        withOption(QLatin1String("--line=") + line);
+        withOptions({QLatin1String("--line=") + line}, pPath);
         break;
     case EditorFamily::Kate:
-        c.commandLine = pEditor + QLatin1String(" -l ") + line + QLatin1Char(' ') + Quoted(pPath);
-        c.arguments = QStringList{QStringLiteral("-l"), line, pPath};
+        withOptions({QStringLiteral("-l"), line}, pPath);
         break;
     case EditorFamily::VsCode:
-        c.commandLine = pEditor + QLatin1String(" -g ") + Quoted(pPath + QLatin1Char(':') + line);
-        c.arguments = QStringList{QStringLiteral("-g"), pPath + QLatin1Char(':') + line};
+        withOptions({QStringLiteral("-g")}, pPath + QLatin1Char(':') + line);
         break;
+    case EditorFamily::GnomeTextEditor: // takes no line: "+3" would open a document of that name
     case EditorFamily::Plain:
-        c.commandLine = pEditor + QLatin1Char(' ') + Quoted(pPath);
-        c.arguments = QStringList{pPath};
+        withOptions({}, pPath);
         break;
     }
     return c;
@@ -222,7 +248,15 @@ QString SoundPath(const QString& pSound)
 namespace {
 void RunEditor(exttools::EditorFamily pFamily, const QString& pEditor, const QString& pPath, int pLine)
 {
-    const exttools::EditorCommand cmd = exttools::BuildEditorCommandFor(pFamily, pEditor, pPath, pLine);
+    exttools::EditorCommand cmd = exttools::BuildEditorCommandFor(pFamily, pEditor, pPath, pLine);
+    // Without Notepad the desktop's default editor opens the file; one that can be told to read Shift_JIS
+    // is started here with that option (and the line), since the shell cannot pass it.
+    if (cmd.family == exttools::EditorFamily::Plain && exttools::IsMissingNotepad(cmd.program)) {
+        const QString program = exttools::DefaultTextEditorProgram();
+        const exttools::EditorFamily family = exttools::EditorFamilyOf(program);
+        if (!program.isEmpty() && !exttools::SjisOptionOf(family).isEmpty())
+            cmd = exttools::BuildEditorCommandFor(family, program, pPath, pLine);
+    }
     if (!exttools::StartEditorCommand(cmd, pPath))
         exttools::SayCannotOpen(exttools::OpensWithDesktop(cmd) ? exttools::MakeCannotOpenMsg(pPath)
                                                                 : exttools::MakeEditorNotStartedMsg(pEditor, pPath));

@@ -26,7 +26,7 @@ void PlayWav(const QString& pSound);
 
 namespace exttools {
 
-enum class EditorFamily { Hidemaru, Sakura, TeraPad, Gedit, Kate, Mousepad, Geany, Pluma, VsCode, Plain };
+enum class EditorFamily { Hidemaru, Sakura, TeraPad, Gedit, Kate, Mousepad, Geany, Pluma, VsCode, Xed, GnomeTextEditor, Plain };
 
 // What starting an editor comes to: the command line text (as the families define it) and the same
 // split into the program and its arguments. Nothing goes through a shell.
@@ -38,6 +38,10 @@ struct EditorCommand {
 };
 
 EditorFamily EditorFamilyOf(const QString& pEditor);
+
+// The option that makes the family's editor read the file as Shift_JIS (CP932), as its own --help names it;
+// empty for an editor that has none (it guesses the code itself).
+QStringList SjisOptionOf(EditorFamily pFamily);
 EditorCommand BuildEditorCommand(const QString& pEditor, const QString& pPath, int pLine);
 EditorCommand BuildEditorCommandFor(EditorFamily pFamily, const QString& pEditor, const QString& pPath, int pLine);
 

@@ -13,6 +13,8 @@ for d in bin db db_backup log rec txt print wav htm; do
     [ -d "$ROOT/$d" ] || fail "missing folder $d"
 done
 [ -x "$ROOT/bin/sokutoku" ] || fail "no program"
+[ -x "$ROOT/bin/sokutoku-txtconv" ] || fail "no question-file converter"
+"$ROOT/bin/sokutoku-txtconv" --help | grep -q "sokutoku-txtconv" || fail "the converter does not run from the installation"
 for w in notify start tada; do
     head -c 4 "$ROOT/wav/$w.wav" | grep -q RIFF || fail "$w.wav is not a WAV file"
 done

@@ -68,8 +68,11 @@ void FillFileList(const QString& pFolder, const QString& pExt, QListWidget* pLis
     const QVector<chooser::FileListItem> items = chooser::BuildFileList(pFolder, pExt, pCache);
     pList->setUpdatesEnabled(false);
     pList->clear();
-    for (const auto& it : items)
+    for (const auto& it : items) {
         addFileItem(pList, it.text, it.name);
+        if (!it.foreignName.isEmpty())
+            pList->item(pList->count() - 1)->setData(kForeignNameRole, it.foreignName);
+    }
     pList->setUpdatesEnabled(true);
 }
 

@@ -26,3 +26,6 @@ void FillFileList(const QString& pFolder, const QString& pExt, QListWidget* pLis
 
 // The file name an entry carries.
 QString FileNameOfItem(const QListWidget* pList, int pRow);
+
+// An entry of a file whose name is not valid in the file system's code carries the name's bytes too.
+inline constexpr int kForeignNameRole = Qt::UserRole + 1;

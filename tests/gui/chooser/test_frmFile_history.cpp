@@ -254,7 +254,7 @@ TEST_F(FrmFileExport, WritesTheShownHistoryAndOffersToOpenIt)
         EXPECT_EQ(c.btn, 4);
         EXPECT_EQ(c.wav, "start.wav");
     }
-    EXPECT_EQ(started, (QList<QStringList>{{"gedit", "+1", recPath(name)}}));
+    EXPECT_EQ(started, (QList<QStringList>{{"gedit", "--encoding=CP932", "+1", recPath(name)}}));
 }
 
 TEST_F(FrmFileExport, EarlierEndDateKeepsTodayInTheName)

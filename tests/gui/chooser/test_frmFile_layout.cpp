@@ -32,7 +32,7 @@ TEST_F(FrmFileLayout, CaptionsLabelsAndColours)
         {f->cmdOpenFolder[0], QStringLiteral("開く(&T)")}, {f->cmdOpenFolder[1], QStringLiteral("開く(&P)")},
         {f->cmdEnd, QStringLiteral("終了(&Q)")},       {f->cmdConvFile, QStringLiteral("作成(&M)")},
         {f->cmdFile, QStringLiteral("出力(&O)")},      {f->cmdInc[0], ">"},
-        {f->cmdInc[1], "<"},
+        {f->cmdInc[1], "<"},                            {f->cmdConvTxt, QStringLiteral("変換(&V)")},
     };
     for (const auto& [b, text] : buttons)
         EXPECT_EQ(b->text(), text) << b->objectName().toStdString();
@@ -41,6 +41,8 @@ TEST_F(FrmFileLayout, CaptionsLabelsAndColours)
     EXPECT_EQ(f->lblOpenFolder[1]->text(), QStringLiteral("printフォルダを"));
     EXPECT_EQ(f->lblConvFile->text(), QStringLiteral("[ ]内を下線に置き換えた印刷用ファイルを"));
     EXPECT_EQ(f->cmdConvFile->toolTip(), QStringLiteral("印刷用テキストファイルは print フォルダに作成します"));
+    EXPECT_EQ(f->lblConvTxt->text(), QStringLiteral("選んだファイルをShift_JIS・CR LFに"));
+    EXPECT_FALSE(f->cmdConvTxt->toolTip().isEmpty());
     QStringList sentence;
     for (QLabel* l : f->lblRecord)
         sentence << l->text();

@@ -223,7 +223,7 @@ TEST_F(FrmFileList, RefusedFileKeepsTheStudiedDocumentWithEitherAnswer)
     }
     ASSERT_TRUE(testsupport::WaitFor([&] { return QFileInfo::exists(out); }));
     testsupport::StopProcess(platform::LastStartedPid());
-    EXPECT_EQ(testsupport::ReadFakeEditorArgs(out), (QStringList{"+3", txt("bad.txt")}));
+    EXPECT_EQ(testsupport::ReadFakeEditorArgs(out), (QStringList{"--encoding=CP932", "+3", txt("bad.txt")}));
     EXPECT_EQ(gDocument.gTxtFilePath, txt("good.txt"));
     EXPECT_EQ(gDocument.gTxtLines, (QStringList{"", "[a] b"}));
     EXPECT_TRUE(gFrmFileHaveSelected);
@@ -293,7 +293,7 @@ TEST_F(FrmFileList, PrintableCopyIsRefusedBySelectButOpensInTheEditor)
     EXPECT_EQ(msgs.calls()[0].btn, 0);
     EXPECT_FALSE(gFrmFileHaveSelected);
     EXPECT_TRUE(gDocument.gTxtFilePath.isEmpty());
-    EXPECT_EQ(started, (QList<QStringList>{{"gedit", "+1", txt(copy)}}));
+    EXPECT_EQ(started, (QList<QStringList>{{"gedit", "--encoding=CP932", "+1", txt(copy)}}));
 }
 
 TEST_F(FrmFileList, NameHoldingFnmIsSelectedEditedAndConvertedWhole)
@@ -310,7 +310,7 @@ TEST_F(FrmFileList, NameHoldingFnmIsSelectedEditedAndConvertedWhole)
         f->cmdSelect->click();
     });
     EXPECT_TRUE(msgs.calls().isEmpty());
-    EXPECT_EQ(started, (QList<QStringList>{{"gedit", "+1", txt("x fnm=y.txt")}}));
+    EXPECT_EQ(started, (QList<QStringList>{{"gedit", "--encoding=CP932", "+1", txt("x fnm=y.txt")}}));
     EXPECT_EQ(testsupport::ReadBytes(inst.path(QStringLiteral("print/x fnm=y_空欄問題印刷用.txt"))), "[__]\r\n");
     EXPECT_EQ(gDocument.gTxtFilePath, txt("x fnm=y.txt"));
     EXPECT_EQ(gDocument.gTxtLines, (QStringList{"", "[ab]"}));

@@ -889,13 +889,14 @@ TEST_F(FrmText, EditOpensTheEditorAtTheLine)
     f->cmdEdit_Click();
     // The top line, in the editor's own line form, then the file.
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0], (QStringList{editor, QStringLiteral("+12"), TxtPath("a.txt")}));
+    // Told to read Shift_JIS, at the top line in the editor's own line form, then the file.
+    EXPECT_EQ(started[0], (QStringList{editor, QStringLiteral("--encoding=CP932"), QStringLiteral("+12"), TxtPath("a.txt")}));
     // The learner is to come back to re-read what was edited.
     EXPECT_TRUE(f->cmdReRead->hasFocus());
     Click(5, RowTop(3) + 3); // line 14 marked, which takes the place of the top line
     f->cmdEdit_Click();
     ASSERT_EQ(started.size(), 2);
-    EXPECT_EQ(started[1], (QStringList{editor, QStringLiteral("+14"), TxtPath("a.txt")}));
+    EXPECT_EQ(started[1], (QStringList{editor, QStringLiteral("--encoding=CP932"), QStringLiteral("+14"), TxtPath("a.txt")}));
 }
 
 TEST_F(FrmText, SettingsChangeToALargerFont)

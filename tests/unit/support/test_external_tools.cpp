@@ -1,3 +1,4 @@
+#include "support/DesktopEditor.h"
 #include "support/ExternalTools.h"
 
 #include "common/AppContext.h"
@@ -70,21 +71,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"C:\\My Tools\\sakura.exe\" -Y=2 \"D:\\q\\txt\\a.txt\"", "C:\\My Tools\\sakura.exe",
                    {"-Y=2", kWinPath}},
         // Desktop editors of Linux, by program name.
-        EditorCase{"Gedit", "/usr/bin/gedit", kPath, 12, EditorFamily::Gedit, "/usr/bin/gedit +12 \"/home/u/txt/a b.txt\"",
-                   "/usr/bin/gedit", {"+12", kPath}},
-        EditorCase{"GnomeTextEditor", "gnome-text-editor", kPath, 4, EditorFamily::Gedit, "gnome-text-editor +4 \"/home/u/txt/a b.txt\"",
-                   "gnome-text-editor", {"+4", kPath}},
-        EditorCase{"Pluma", "pluma", kPath, 4, EditorFamily::Pluma, "pluma +4 \"/home/u/txt/a b.txt\"", "pluma", {"+4", kPath}},
-        EditorCase{"Xed", "/usr/bin/xed", kPath, 7, EditorFamily::Gedit, "/usr/bin/xed +7 \"/home/u/txt/a b.txt\"",
+        // Desktop editors of Linux, by program name; those that can be told the code read Shift_JIS.
+        EditorCase{"Gedit", "/usr/bin/gedit", kPath, 12, EditorFamily::Gedit,
+                   "/usr/bin/gedit --encoding=CP932 +12 \"/home/u/txt/a b.txt\"", "/usr/bin/gedit",
+                   {"--encoding=CP932", "+12", kPath}},
+        // No line option, no code option: "+4" would open an empty document of that name.
+        EditorCase{"GnomeTextEditor", "gnome-text-editor", kPath, 4, EditorFamily::GnomeTextEditor,
+                   "gnome-text-editor \"/home/u/txt/a b.txt\"", "gnome-text-editor", {kPath}},
+        EditorCase{"Pluma", "pluma", kPath, 4, EditorFamily::Pluma, "pluma --encoding=CP932 +4 \"/home/u/txt/a b.txt\"", "pluma",
+                   {"--encoding=CP932", "+4", kPath}},
+        EditorCase{"Xed", "/usr/bin/xed", kPath, 7, EditorFamily::Xed, "/usr/bin/xed +7 \"/home/u/txt/a b.txt\"",
                    "/usr/bin/xed", {"+7", kPath}},
         EditorCase{"Geany", "/usr/bin/geany", kPath, 9, EditorFamily::Geany, "/usr/bin/geany +9 \"/home/u/txt/a b.txt\"",
                    "/usr/bin/geany", {"+9", kPath}},
-        EditorCase{"Kate", "kate", kPath, 12, EditorFamily::Kate, "kate -l 12 \"/home/u/txt/a b.txt\"", "kate",
-                   {"-l", "12", kPath}},
-        EditorCase{"Kwrite", "/usr/bin/kwrite", kPath, 1, EditorFamily::Kate, "/usr/bin/kwrite -l 1 \"/home/u/txt/a b.txt\"",
-                   "/usr/bin/kwrite", {"-l", "1", kPath}},
-        EditorCase{"Mousepad", "mousepad", kPath, 30, EditorFamily::Mousepad, "mousepad --line=30 \"/home/u/txt/a b.txt\"",
-                   "mousepad", {"--line=30", kPath}},
+        EditorCase{"Kate", "kate", kPath, 12, EditorFamily::Kate, "kate -e CP932 -l 12 \"/home/u/txt/a b.txt\"", "kate",
+                   {"-e", "CP932", "-l", "12", kPath}},
+        EditorCase{"Kwrite", "/usr/bin/kwrite", kPath, 1, EditorFamily::Kate,
+                   "/usr/bin/kwrite -e CP932 -l 1 \"/home/u/txt/a b.txt\"", "/usr/bin/kwrite", {"-e", "CP932", "-l", "1", kPath}},
+        EditorCase{"Mousepad", "mousepad", kPath, 30, EditorFamily::Mousepad,
+                   "mousepad --encoding=SHIFT_JIS --line=30 \"/home/u/txt/a b.txt\"", "mousepad",
+                   {"--encoding=SHIFT_JIS", "--line=30", kPath}},
         EditorCase{"VsCode", "/usr/share/code/bin/code", kPath, 8, EditorFamily::VsCode,
                    "/usr/share/code/bin/code -g \"/home/u/txt/a b.txt:8\"", "/usr/share/code/bin/code",
                    {"-g", "/home/u/txt/a b.txt:8"}},
@@ -128,13 +134,78 @@ TEST(OpenTextEditor, FamilyRoutinesUseTheirOwnFormWhateverTheEditorIsCalled)
     EXPECT_EQ(rec.starts[3].second, QStringList({"/t/a.txt"}));
 }
 
+// The desktop's association files, in a folder of the test's own: what the machine has set plays no part.
+class DesktopDefaults {
+public:
+    DesktopDefaults()
+    {
+        for (const char* v : kVars) {
+            mOld.append(qgetenv(v));
+            mWasSet.append(qEnvironmentVariableIsSet(v));
+        }
+        qputenv("XDG_CONFIG_HOME", mDir.filePath("config").toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", mDir.filePath("etc").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", mDir.filePath("local").toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", mDir.filePath("usr").toLocal8Bit());
+        qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    }
+    ~DesktopDefaults()
+    {
+        for (int i = 0; i < int(std::size(kVars)); ++i) {
+            if (mWasSet.at(i))
+                qputenv(kVars[i], mOld.at(i));
+            else
+                qunsetenv(kVars[i]);
+        }
+    }
+    void put(const QString& pRelative, const QByteArray& pBytes) { ASSERT_TRUE(testsupport::WriteBytes(mDir.filePath(pRelative), pBytes)); }
+
+private:
+    static constexpr const char* kVars[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS",
+                                            "XDG_CURRENT_DESKTOP"};
+    QTemporaryDir mDir;
+    QList<QByteArray> mOld;
+    QList<bool> mWasSet;
+};
+
 TEST(OpenTextEditor, NotepadWhereThereIsNoneOpensTheDesktopDefault)
 {
+    DesktopDefaults desktop;
     StartRecorder rec;
     OpenTextEditor("notepad.exe", "/t/q.txt", 10);
     OpenTextEditor("NOTEPAD.EXE", "/t/r.txt", 10);
+    // A default the program knows no Shift_JIS option of is still left to the desktop.
+    desktop.put("config/mimeapps.list", "[Default Applications]\ntext/plain=featherpad.desktop\n");
+    desktop.put("usr/applications/featherpad.desktop", "[Desktop Entry]\nExec=featherpad %U\n");
+    OpenTextEditor("notepad.exe", "/t/s.txt", 10);
     EXPECT_TRUE(rec.starts.isEmpty());
-    EXPECT_EQ(rec.opened, QStringList({"/t/q.txt", "/t/r.txt"}));
+    EXPECT_EQ(rec.opened, QStringList({"/t/q.txt", "/t/r.txt", "/t/s.txt"}));
+}
+
+// The default the learner's desktop has for plain text, told to read Shift_JIS and to show the line.
+TEST(OpenTextEditor, NotepadWhereThereIsNoneStartsTheDesktopDefaultWithItsShiftJisOption)
+{
+    DesktopDefaults desktop;
+    // The desktop's own list comes before the general one, and an entry that is not there is passed over.
+    desktop.put("etc/mimeapps.list", "[Default Applications]\ntext/plain=org.gnome.gedit.desktop\n");
+    desktop.put("etc/xfce-mimeapps.list", "[Added Associations]\ntext/plain=nothing.desktop\n"
+                                          "[Default Applications]\ntext/html=web.desktop\n"
+                                          "text/plain=gone.desktop;org.xfce.mousepad.desktop;\n");
+    desktop.put("usr/applications/org.xfce.mousepad.desktop",
+                "[Desktop Entry]\nName=Mousepad\nExec=mousepad %U\n[Desktop Action new]\nExec=mousepad --new\n");
+    desktop.put("local/applications/org.gnome.gedit.desktop", "[Desktop Entry]\nExec=\"/opt/my apps/gedit\" %U\n");
+    EXPECT_EQ(exttools::DefaultTextEditorProgram(), "mousepad");
+    StartRecorder rec;
+    OpenTextEditor("notepad.exe", "/t/q b.txt", 10);
+    // The learner's own choice comes first of all.
+    desktop.put("config/mimeapps.list", "[Default Applications]\ntext/plain=org.gnome.gedit.desktop\n");
+    OpenTextEditor("notepad.exe", "/t/q b.txt", 3);
+    ASSERT_EQ(rec.starts.size(), 2);
+    EXPECT_EQ(rec.starts[0].first, "mousepad");
+    EXPECT_EQ(rec.starts[0].second, QStringList({"--encoding=SHIFT_JIS", "--line=10", "/t/q b.txt"}));
+    EXPECT_EQ(rec.starts[1].first, "/opt/my apps/gedit");
+    EXPECT_EQ(rec.starts[1].second, QStringList({"--encoding=CP932", "+3", "/t/q b.txt"}));
+    EXPECT_TRUE(rec.opened.isEmpty());
 }
 
 TEST(StartEditorAlone, MissingNotepadStartsADesktopEditorFromThePath)

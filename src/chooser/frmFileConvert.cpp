@@ -1,0 +1,109 @@
+#include "chooser/frmFile.h"
+
+#include "chooser/ChooserConstants.h"
+#include "chooser/PrintCopy.h"
+#include "chooser/gui/ListBoxLines.h"
+#include "common/ForeignNames.h"
+#include "common/AppContext.h"
+#include "common/modFunction.h"
+#include "platform/Clock.h"
+#include "question/CharCode.h"
+#include "question/TxtConvertFile.h"
+#include "question/TxtConvertMsg.h"
+#include "support/frmMsg.h"
+#include "support/modLog.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+
+using namespace chooser;
+
+// The file list side: 変換, which brings the chosen file into Shift_JIS with CR LF.
+
+void frmFile::SelectEntryOf(const QString& pName)
+{
+    for (int i = 0; i < lstFile->count(); ++i) {
+        if (lstFile->item(i)->data(Qt::UserRole).toString() == pName) {
+            lstFile->setCurrentRow(i);
+            lstFile->scrollToItem(lstFile->item(i));
+            return;
+        }
+    }
+}
+
+bool frmFile::ForeignEntryChosen() const
+{
+    const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
+    return !chosen.isEmpty() && !chosen.first()->data(kForeignNameRole).isNull();
+}
+
+bool frmFile::OfferForeignRename(QString& oNewName)
+{
+    const QListWidgetItem* item = lstFile->selectedItems().value(0);
+    if (!item)
+        return false;
+    const QByteArray bytes = item->data(kForeignNameRole).toByteArray();
+    oNewName = item->data(Qt::UserRole).toString();
+    const QString ask = QStringLiteral("次のファイルは，名前の文字コードがUTF-8ではないため，このままでは使えません。\r\n"
+                                       "    今の名前の読み＝") +
+                        oNewName + QStringLiteral("\r\n\r\n名前を「") + oNewName +
+                        QStringLiteral("」（UTF-8）に変えますか？\r\n（ファイルの中身は変わりません）");
+    if (DispFrmMsg(this, ask, 4, kNotify) != 1)
+        return false;
+    QString reason;
+    if (RenameForeignFile(TxtFolder(), bytes, oNewName, reason))
+        return true;
+    DispFrmMsg(this,
+               QStringLiteral("次のファイルの名前を変えられませんでした。ファイルは元のままです。\r\n    新しい名前＝") +
+                   TxtFolder() + QLatin1Char('/') + oNewName + QStringLiteral("\r\n    原因＝") + reason,
+               0, kNotify);
+    return false;
+}
+
+void frmFile::cmdConvTxt_Click()
+{
+    WriteTraceLog(QStringLiteral("■frmFile.cmdConvTxt_Click"));
+    const QList<QListWidgetItem*> chosen = lstFile->selectedItems();
+    if (chosen.isEmpty()) {
+        DispFrmMsg(this, kMsgSelectOne, 0, kNotify);
+        return;
+    }
+    if (ForeignEntryChosen()) {
+        QString renamed;
+        if (OfferForeignRename(renamed)) {
+            RefreshFileList();
+            SelectEntryOf(renamed);
+        }
+        return;
+    }
+    const QString name = chosen.first()->data(Qt::UserRole).toString();
+    if (IsPrintCopyName(name)) {
+        DispFrmMsg(this, QStringLiteral("印刷用ファイルは変換できません。印刷用ファイル以外を一つ選択してください。"), 0, kNotify);
+        return;
+    }
+    const QString path = TxtFolder() + QLatin1Char('/') + name;
+    QByteArray bytes;
+    if (!QFileInfo(path).isFile() || !ReadFileBytes(path, bytes)) {
+        DispFrmMsg(this, MakeUnreadableErrMsg(path), 0, kNotify);
+        return;
+    }
+    const question::TxtConversion conv = question::ConvertTxtBytes(bytes);
+    if (conv.status == question::TxtConversion::Fine) {
+        DispFrmMsg(this, question::MakeNothingToConvertMsg(path), 0, kNotify);
+        return;
+    }
+    if (conv.status != question::TxtConversion::Convertible) {
+        DispFrmMsg(this, question::MakeCannotConvertMsg(path, conv), 0, kNotify);
+        return;
+    }
+    const question::TxtFileConversion r = question::ConvertTxtFile(path, platform::Now());
+    if (r.step == question::TxtFileConversion::Converted)
+        DispFrmMsg(this, question::MakeConvertDoneMsg(path, r), 0, kStart);
+    else if (r.step == question::TxtFileConversion::Nothing)
+        DispFrmMsg(this, question::MakeNothingToConvertMsg(path), 0, kNotify);
+    else
+        DispFrmMsg(this, question::MakeConvertFailedMsg(path, r), 0, kNotify);
+    // The message's closing renews the list; the file stays chosen for 選択.
+    RefreshFileList();
+    SelectEntryOf(name);
+}

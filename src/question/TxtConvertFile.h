@@ -1,0 +1,37 @@
+#pragma once
+#include "question/TxtConvert.h"
+
+#include <QDateTime>
+#include <QString>
+
+// Converting a question file where it lies, keeping its original.
+
+namespace question {
+
+// Folder beside the question files that keeps the originals; hidden, so no list shows it.
+QString OriginalsFolderOf(const QString& pPath);
+
+// <folder>/.orig/<name>.<yyyyMMdd-hhmmss><extension>: where the original of pPath goes at pWhen.
+QString OriginalCopyPath(const QString& pPath, const QDateTime& pWhen);
+
+struct TxtFileConversion {
+    enum Step {
+        Converted,    // the file now holds conv.bytes; its original is at originalPath
+        Nothing,      // conv says why nothing was done (the file is fine, or cannot be converted)
+        ReadFailed,   // the file could not be read
+        CopyFailed,   // the original could not be kept: the file is as it was
+        WriteFailed,  // the new bytes could not be written: the file is as it was
+    };
+    Step step = Nothing;
+    TxtConversion conv;
+    QString originalPath;
+    QString reason;         // the system's words for a failure
+    bool fileIntact = true; // after a failure: the file holds its old bytes (else they are at originalPath)
+};
+
+// Reads pPath and, when its bytes convert, first copies them to OriginalCopyPath (a name not yet taken),
+// then replaces the file with the converted bytes through the whole-file writer. Each write is read back;
+// a failed replacement puts the old bytes back and removes the copy.
+TxtFileConversion ConvertTxtFile(const QString& pPath, const QDateTime& pWhen);
+
+} // namespace question

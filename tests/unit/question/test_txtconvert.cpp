@@ -1,0 +1,198 @@
+// Converting question files written elsewhere into Shift_JIS with CR LF.
+#include "QuestionFiles.h"
+#include "common/Sjis.h"
+#include "question/CharCode.h"
+#include "question/TxtCheck.h"
+#include "question/TxtConvert.h"
+#include "question/TxtConvertMsg.h"
+
+#include <gtest/gtest.h>
+
+using question::CharWithoutCode;
+using question::ConvertTxtBytes;
+using question::TxtConversion;
+
+namespace question {
+void PrintTo(const CharWithoutCode& c, std::ostream* pOut)
+{
+    *pOut << "U+" << std::hex << uint(c.code) << std::dec << " at " << c.line << ":" << c.column;
+}
+} // namespace question
+
+namespace {
+
+QByteArray utf16(const QString& pText, bool pBigEndian)
+{
+    QByteArray b = pBigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : pText) {
+        const char16_t u = c.unicode();
+        const char hi = char(u >> 8), lo = char(u & 0xFF);
+        b += pBigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1} : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+    }
+    return b;
+}
+
+struct ConvCase {
+    const char* name;
+    QByteArray in;
+    TxtConversion::Status status;
+    QByteArray out; // Convertible: the exact new bytes
+    int code;
+    int lineEnds;
+};
+void PrintTo(const ConvCase& pCase, std::ostream* pOut) { *pOut << pCase.name; }
+
+class Convert : public ::testing::TestWithParam<ConvCase> {};
+
+TEST_P(Convert, GivesTheExactBytes)
+{
+    const ConvCase& c = GetParam();
+    const TxtConversion conv = ConvertTxtBytes(c.in);
+    EXPECT_EQ(conv.status, c.status);
+    EXPECT_EQ(conv.sourceCode, c.code);
+    EXPECT_EQ(conv.lineEnds, c.lineEnds);
+    EXPECT_EQ(conv.bytes.toHex(' ').toStdString(), c.out.toHex(' ').toStdString());
+    if (conv.status == TxtConversion::Convertible) {
+        // What was converted needs nothing more, and reads as Shift_JIS.
+        const TxtConversion again = ConvertTxtBytes(conv.bytes);
+        EXPECT_EQ(again.status, TxtConversion::Fine);
+        EXPECT_TRUE(again.sourceCode == kCodeSjis || again.sourceCode == kCodeAscii) << again.sourceCode;
+    }
+}
+
+const QByteArray kMemoSjis = ToSjis(QStringLiteral("鎌倉時代のメモ\r\n1192年，[源頼朝]が\t[征夷大将軍]に  なった。\r\n"));
+using question::kEndCr;
+using question::kEndCrLf;
+using question::kEndLf;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, Convert,
+    ::testing::Values(
+        ConvCase{"Utf8Lf", QStringLiteral("鎌倉時代のメモ\n1192年，[源頼朝]が\t[征夷大将軍]に  なった。\n").toUtf8(),
+                 TxtConversion::Convertible, kMemoSjis, kCodeUtf8, kEndLf},
+        ConvCase{"Utf8BomCrLf", "\xEF\xBB\xBF" + QStringLiteral("鎌倉時代のメモ\r\n1192年，[源頼朝]が\t[征夷大将軍]に  なった。\r\n").toUtf8(),
+                 TxtConversion::Convertible, kMemoSjis, kCodeUtf8Bom, kEndCrLf},
+        ConvCase{"Utf8NoFinalBreak", QStringLiteral("あ\n[い]").toUtf8(), TxtConversion::Convertible,
+                 "\x82\xa0\r\n[\x82\xa2]", kCodeUtf8, kEndLf},
+        ConvCase{"Utf16Le", utf16(QStringLiteral("あ～[い]\n"), false), TxtConversion::Convertible,
+                 "\x82\xa0\x81\x60[\x82\xa2]\r\n", kCodeUtf16Le, kEndLf},
+        ConvCase{"Utf16Be", utf16(QStringLiteral("a\r\nｱ\r"), true), TxtConversion::Convertible, "a\r\n\xb1\r\n",
+                 kCodeUtf16Be, kEndCrLf | kEndCr},
+        ConvCase{"EucJp", QByteArray::fromHex("a4a2a1c15ba4a45da1dd0a"), TxtConversion::Convertible,
+                 QByteArray::fromHex("82a081605b82a25d817c0d0a"), kCodeEuc, kEndLf},
+        ConvCase{"Iso2022Jp", QByteArray::fromHex("1b244224221b2849311b28425b785d0a1b2442337941521b28420a"),
+                 TxtConversion::Convertible, "\x82\xa0\xb1[x]\r\n" + ToSjis(QStringLiteral("鎌倉")) + "\r\n", kCodeJis,
+                 kEndLf},
+        ConvCase{"SjisLfOnly", "\x82\xa0[\x82\xa2]\n\x83\x5b\x81\x5b\n", TxtConversion::Convertible,
+                 "\x82\xa0[\x82\xa2]\r\n\x83\x5b\x81\x5b\r\n", kCodeSjis, kEndLf},
+        // A code without a character stays as it is: only the line ends change.
+        ConvCase{"SjisCrOnlyKeepsUndefinedCodes", "\x82\xa0\x85\x5b\r\x82\xa2\r", TxtConversion::Convertible,
+                 "\x82\xa0\x85\x5b\r\n\x82\xa2\r\n", kCodeSjis, kEndCr},
+        ConvCase{"AsciiMixed", "a\r\nb\nc\rd", TxtConversion::Convertible, "a\r\nb\r\nc\r\nd", kCodeAscii,
+                 kEndCrLf | kEndLf | kEndCr},
+        ConvCase{"AsciiCrCrLf", "a\r\r\nb", TxtConversion::Convertible, "a\r\n\r\nb", kCodeAscii, kEndCrLf | kEndCr},
+        ConvCase{"SjisAlreadyFine", kMemoSjis, TxtConversion::Fine, "", kCodeSjis, kEndCrLf},
+        ConvCase{"AsciiWithoutLineEnd", "[a] b", TxtConversion::Fine, "", kCodeAscii, 0},
+        ConvCase{"Empty", "", TxtConversion::Fine, "", kCodeAscii, 0},
+        // Best fit is no exact code: 〜 (U+301C) would come back as ～.
+        ConvCase{"WaveDashHasNoExactCode", QStringLiteral("a〜b\n").toUtf8(), TxtConversion::NoCode, "", kCodeUtf8, kEndLf},
+        // Only half-width katakana: the bytes C3 A9 of "ﾃｩ" read as UTF-8 again.
+        ConvCase{"HalfWidthKanaAloneIsMisread", QStringLiteral("ﾃｩ\n").toUtf8(), TxtConversion::Misread, "", kCodeUtf8,
+                 kEndLf},
+        ConvCase{"Utf8BrokenAfterTheDecision", "\xE3\x81\x82\n\xFF\n", TxtConversion::BadBytes, "", kCodeUtf8, 0},
+        ConvCase{"Utf16OddLength", QByteArray("\xFF\xFE\x42\x30\x0A", 5), TxtConversion::BadBytes, "", kCodeUtf16Le, 0},
+        ConvCase{"Utf16LoneSurrogate", QByteArray("\xFF\xFE\x3D\xD8\x41\x00", 6), TxtConversion::BadBytes, "",
+                 kCodeUtf16Le, 0},
+        ConvCase{"NotAByteOrderMark", "\xFF\xFFxy", TxtConversion::Unsupported, "", kCodeUtf16Le, 0},
+        ConvCase{"Utf7", "a+-b\r\n", TxtConversion::Unsupported, "", kCodeUtf7, 0},
+        ConvCase{"JisWithAnUnknownEscape", "\x1b$Bx\x1b(Z", TxtConversion::BadBytes, "", kCodeJis, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConvertMissing, ListsEveryCharacterWithItsLineAndColumn)
+{
+    // é, an emoji and 𠮷 (outside the BMP, counted as one character each).
+    const QByteArray in = QStringLiteral("ab\r\ncé\r\n😀x𠮷y\r\n\r\n[é]").toUtf8();
+    const TxtConversion conv = ConvertTxtBytes(in);
+    ASSERT_EQ(conv.status, TxtConversion::NoCode);
+    EXPECT_TRUE(conv.bytes.isEmpty());
+    const QVector<CharWithoutCode> want{{0xE9, 2, 2}, {0x1F600, 3, 1}, {0x20BB7, 3, 3}, {0xE9, 5, 2}};
+    EXPECT_EQ(conv.missing, want);
+}
+
+TEST(ConvertMissing, TheMessageListsTenThenCountsTheRest)
+{
+    QString text;
+    for (int i = 1; i <= 12; ++i)
+        text += QStringLiteral("行%1 é\n").arg(i);
+    const TxtConversion conv = ConvertTxtBytes(text.toUtf8());
+    ASSERT_EQ(conv.missing.size(), 12);
+    const QString msg = question::MakeCannotConvertMsg(QStringLiteral("/x/txt/memo.txt"), conv);
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("次のテキストファイルには，Shift_JISで表せない文字があるため，変換できません。\r\n"
+                                              "    ファイル名＝memo\r\n    文字コード＝UTF8\r\n\r\n"
+                                              "  1行目 4文字目：é（U+00E9）\r\n")))
+        << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("  10行目 5文字目：é（U+00E9）\r\n  ほかに2か所あります。\r\n")));
+    EXPECT_FALSE(msg.contains(QStringLiteral("11行目")));
+    EXPECT_EQ(question::DescribeCharWithoutCode({0x20BB7, 3, 3}), QStringLiteral("3行目 3文字目：𠮷（U+20BB7）"));
+    // An invisible character is named by its number alone.
+    EXPECT_EQ(question::DescribeCharWithoutCode({0x200B, 1, 7}), QStringLiteral("1行目 7文字目：（U+200B）"));
+}
+
+TEST(ConvertLines, AHundredLineFileConvertsAndThenPassesTheChecks)
+{
+    QString text;
+    for (int i = 1; i <= 100; ++i)
+        text += QStringLiteral("%1行目の[答え%1]です。\n").arg(i);
+    const TxtConversion conv = ConvertTxtBytes(text.toUtf8());
+    ASSERT_EQ(conv.status, TxtConversion::Convertible);
+    EXPECT_EQ(conv.bytes, ToSjis(QString(text).replace(QLatin1Char('\n'), QLatin1String("\r\n"))));
+
+    QuestionFiles files;
+    const QString path = files.write("hundred.txt", conv.bytes);
+    QStringList lines;
+    QString msg;
+    int errLine = 0;
+    CheckTxtFile(path, 100, 100, lines, msg, errLine);
+    EXPECT_EQ(msg, QString());
+    ASSERT_EQ(lines.size(), 101);
+    EXPECT_EQ(lines.at(100), QStringLiteral("100行目の[答え100]です。"));
+}
+
+TEST(ConvertLines, BadBytesNameTheirLine)
+{
+    const TxtConversion conv = ConvertTxtBytes("\xE3\x81\x82\n\xE3\x81\x84\r\n\xC0\xAF\n");
+    EXPECT_EQ(conv.status, TxtConversion::BadBytes);
+    EXPECT_EQ(conv.badLine, 3);
+}
+
+TEST(ConvertLines, LineEndNames)
+{
+    EXPECT_EQ(question::LineEndsName(kEndLf), QStringLiteral("LF"));
+    EXPECT_EQ(question::LineEndsName(kEndCrLf | kEndLf), QStringLiteral("CR LF・LF"));
+    EXPECT_EQ(question::LineEndsName(0), QStringLiteral("なし"));
+}
+
+TEST(ExactSjis, RoundTripDecidesWhatHasACode)
+{
+    EXPECT_TRUE(HasExactSjisCode(U'あ'));
+    EXPECT_TRUE(HasExactSjisCode(U'～'));  // U+FF5E: 81 60
+    EXPECT_FALSE(HasExactSjisCode(U'〜')); // U+301C: best fit to 81 60
+    EXPECT_TRUE(HasExactSjisCode(U'?'));
+    EXPECT_FALSE(HasExactSjisCode(U'€'));
+    EXPECT_FALSE(HasExactSjisCode(U'¥')); // best fit to 5C
+    EXPECT_FALSE(HasExactSjisCode(0x20BB7));
+    EXPECT_FALSE(HasExactSjisCode(0xD800));
+    QByteArray b;
+    qsizetype bad = -1;
+    EXPECT_FALSE(ToSjisExact(QStringLiteral("ab€"), b, &bad));
+    EXPECT_EQ(bad, 2);
+    EXPECT_TRUE(ToSjisExact(QStringLiteral("ｱ①"), b));
+    EXPECT_EQ(b, QByteArray("\xb1\x87\x40"));
+    QString s;
+    EXPECT_TRUE(FromSjisExact("\x93\xfa\x96\x7b.txt", s));
+    EXPECT_EQ(s, QStringLiteral("日本.txt"));
+    EXPECT_FALSE(FromSjisExact("caf\xe9.txt", s)); // E9 2E is no pair
+    EXPECT_FALSE(FromSjisExact("\x85\x5b", s));    // a pair without a character
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// Converting a question file in place: the original kept first, then the new bytes, or nothing at all.
+#include "common/Sjis.h"
+#include "question/TxtConvertFile.h"
+#include "question/TxtConvertMsg.h"
+#include "support/Privileges.h"
+#include "support/SmallDisk.h"
+#include "support/TempInstall.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using question::ConvertTxtFile;
+using question::TxtFileConversion;
+using testsupport::ListFiles;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+namespace {
+
+const QDateTime kWhen(QDate(2024, 5, 15), QTime(10, 0, 7));
+const QByteArray kLinux = QStringLiteral("鎌倉時代のメモ\n[源頼朝]が開いた。\n").toUtf8();
+const QByteArray kSjis = ToSjis(QStringLiteral("鎌倉時代のメモ\r\n[源頼朝]が開いた。\r\n"));
+
+class ConvertFile : public ::testing::Test {
+protected:
+    testsupport::TempInstall inst{false, {"txt"}};
+    QString txt(const QString& pName) const { return inst.path("txt/" + pName); }
+};
+
+TEST_F(ConvertFile, KeepsTheOriginalThenWritesTheNewBytes)
+{
+    // Names as learners give them: spaces, "fnm=", no extension in lower case.
+    for (const QString& name : {QStringLiteral("メモ.txt"), QStringLiteral("my notes fnm=2.txt"), QStringLiteral("UPPER.TXT")}) {
+        ASSERT_TRUE(WriteBytes(txt(name), kLinux));
+        const TxtFileConversion r = ConvertTxtFile(txt(name), kWhen);
+        EXPECT_EQ(r.step, TxtFileConversion::Converted) << name.toStdString();
+        EXPECT_EQ(ReadBytes(txt(name)), kSjis);
+        EXPECT_EQ(ReadBytes(r.originalPath), kLinux);
+    }
+    EXPECT_EQ(ListFiles(inst.path("txt/.orig")),
+              (QStringList{"UPPER.20240515-100007.TXT", "my notes fnm=2.20240515-100007.txt",
+                           QStringLiteral("メモ.20240515-100007.txt")}));
+    EXPECT_EQ(ListFiles(inst.path("txt")), (QStringList{"UPPER.TXT", "my notes fnm=2.txt", QStringLiteral("メモ.txt")}));
+}
+
+TEST_F(ConvertFile, ASecondOriginalInTheSameSecondGetsANumber)
+{
+    ASSERT_TRUE(WriteBytes(txt("a.txt"), "one\n"));
+    ASSERT_EQ(ConvertTxtFile(txt("a.txt"), kWhen).step, TxtFileConversion::Converted);
+    ASSERT_TRUE(WriteBytes(txt("a.txt"), "two\n"));
+    const TxtFileConversion r = ConvertTxtFile(txt("a.txt"), kWhen);
+    ASSERT_EQ(r.step, TxtFileConversion::Converted);
+    EXPECT_EQ(r.originalPath, inst.path("txt/.orig/a.20240515-100007-2.txt"));
+    EXPECT_EQ(ReadBytes(inst.path("txt/.orig/a.20240515-100007.txt")), "one\n");
+    EXPECT_EQ(ReadBytes(r.originalPath), "two\n");
+}
+
+TEST_F(ConvertFile, AFileThatNeedsNothingOrCannotBeConvertedIsLeftAlone)
+{
+    ASSERT_TRUE(WriteBytes(txt("fine.txt"), kSjis));
+    ASSERT_TRUE(WriteBytes(txt("emoji.txt"), QStringLiteral("a😀\n").toUtf8()));
+    for (const char* name : {"fine.txt", "emoji.txt"}) {
+        const QByteArray before = ReadBytes(txt(name));
+        const TxtFileConversion r = ConvertTxtFile(txt(name), kWhen);
+        EXPECT_EQ(r.step, TxtFileConversion::Nothing) << name;
+        EXPECT_EQ(ReadBytes(txt(name)), before);
+    }
+    EXPECT_FALSE(QFileInfo::exists(inst.path("txt/.orig")));
+}
+
+TEST_F(ConvertFile, AVanishedFileIsReported)
+{
+    const TxtFileConversion r = ConvertTxtFile(txt("gone.txt"), kWhen);
+    EXPECT_EQ(r.step, TxtFileConversion::ReadFailed);
+    const QString msg = question::MakeConvertFailedMsg(txt("gone.txt"), r);
+    EXPECT_EQ(msg, QStringLiteral("次のテキストファイルを変換できませんでした。ファイルは元のままです。\r\n    ファイル＝") +
+                       txt("gone.txt") + QStringLiteral("\r\n    原因＝ファイルを読み込めません。\r\n    システムの説明＝") +
+                       r.reason);
+    EXPECT_FALSE(r.reason.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(inst.path("txt/.orig")));
+}
+
+// Permissions do not bind root: the conversion runs in a child that has dropped to an unprivileged user.
+TEST_F(ConvertFile, AReadOnlyTextFolderKeepsTheFileAsItWas)
+{
+    ASSERT_TRUE(WriteBytes(txt("memo.txt"), kLinux));
+    testsupport::OpenForOthers(inst.root(), {"txt", "txt/memo.txt"});
+    QFile::setPermissions(txt("memo.txt"), QFile::permissions(txt("memo.txt")) | QFile::WriteOther);
+    EXPECT_EXIT(
+        {
+            testsupport::DropPrivileges();
+            const TxtFileConversion r = ConvertTxtFile(txt("memo.txt"), kWhen);
+            const QString msg = question::MakeConvertFailedMsg(txt("memo.txt"), r);
+            std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
+            const bool ok = r.step == TxtFileConversion::CopyFailed && ReadBytes(txt("memo.txt")) == kLinux &&
+                            msg.contains(QStringLiteral("    元のファイルの保存先＝") + inst.path("txt/.orig")) &&
+                            msg.contains(QStringLiteral("原因＝元のファイルを保存できません。\r\n    システムの説明＝")) &&
+                            !QFileInfo::exists(inst.path("txt/.orig"));
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A full disk: when the original cannot be kept nothing changes; when it can but the new file cannot be
+// written, the file is as it was and its needless copy is gone again.
+TEST_F(ConvertFile, AFullDiskKeepsTheFileAsItWas)
+{
+    EXPECT_EXIT(
+        {
+            if (!testsupport::EnterSmallDisk(inst.path("txt"), 64))
+                std::_Exit(2);
+            if (!WriteBytes(txt("memo.txt"), kLinux) || !testsupport::FillDisk(inst.path("txt")))
+                std::_Exit(3);
+            const TxtFileConversion full = ConvertTxtFile(txt("memo.txt"), kWhen);
+            // Room for one page: the copy takes it, the new bytes find none.
+            QFile filler(inst.path("txt/filler"));
+            if (!filler.resize(filler.size() - 4096))
+                std::_Exit(4);
+            const TxtFileConversion onePage = ConvertTxtFile(txt("memo.txt"), kWhen);
+            const QString msg = question::MakeConvertFailedMsg(txt("memo.txt"), onePage);
+            std::fprintf(stderr, "full=%d onePage=%d\n%s\n", full.step, onePage.step, msg.toUtf8().constData());
+            const bool ok = full.step == TxtFileConversion::CopyFailed && onePage.step == TxtFileConversion::WriteFailed &&
+                            ReadBytes(txt("memo.txt")) == kLinux && ListFiles(inst.path("txt/.orig")).isEmpty() &&
+                            msg.contains(QStringLiteral("原因＝変換したファイルを書き込めません。\r\n    システムの説明＝"));
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
