@@ -30,7 +30,7 @@ void frmText::VScroll_Change()
     TraceHandler("VScroll_Change");
     const int top = TopLine();
     DispTxt(*picText, gDocument, gSetting, top, true);
-    const QString err = DispBq(*picText, gDocument, gSetting, top);
+    const QString err = DispBq(*picText, gDocument, gSetting, top, true);
     if (!err.isEmpty())
         platform::MsgBox(QStringLiteral("DispBq:") + err);
     if (gSetting.bolDispLineNum)

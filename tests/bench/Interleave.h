@@ -67,13 +67,17 @@ inline double TimedMs(const Side& pSide)
 }
 
 // One pair per iteration of the benchmark's loop; the library's time column shows the operation alone.
+// For a profiler, SOKUTOKU_BENCH_ONLY=op (or floor) runs one side alone; its figures are then no ratio.
 inline void Interleave(benchmark::State& state, const Side& pOp, const Side& pFloor, Goal pGoal = {})
 {
+    const char* only = std::getenv("SOKUTOKU_BENCH_ONLY");
+    const bool runOp = !only || std::string(only) != "floor";
+    const bool runFloor = !only || std::string(only) != "op";
     std::vector<double> op, floor, ratio;
     int i = 0;
     for (auto _ : state) {
-        const double a = TimedMs(pOp);
-        const double b = TimedMs(pFloor);
+        const double a = runOp ? TimedMs(pOp) : 0;
+        const double b = runFloor ? TimedMs(pFloor) : 0;
         state.SetIterationTime(a / 1e3);
         if (i++ < kWarmupPairs)
             continue;

@@ -2,7 +2,8 @@
 //  - a full redraw (VScroll_Change and showing the picture) of a page of 60 lines × 100 characters with
 //    300 blanks and line numbers, against the floor of drawing the same characters as one positioned
 //    glyph run per line into an image of the same size and copying that image to a window, as the
-//    picture's paint does;
+//    picture's paint does; and against the page as shown (masked text, line numbers, frames) drawn
+//    plainly;
 //  - Enter revealing one blank (the key through picText_KeyDown: the blank, the counter and its
 //    immediate repaint, showing the blank), against that full redraw;
 //  - one wheel notch (scroll and redraw), against that full redraw and the scroll bar's own repaint.
@@ -76,6 +77,10 @@ struct Fixture {
     frmText* f = nullptr;
     QStringList source;       // unmasked lines
     std::vector<QGlyphRun> runs; // the floor's glyph runs, one per page line
+    // The page as shown (masked text, line numbers, frames) drawn plainly: a glyph run per line, one
+    // call for all frames.
+    std::vector<QGlyphRun> shownRuns;
+    QVector<QRect> frames;
     QRawFont raw;
     QImage floorImage;
     std::unique_ptr<QWidget> floorWindow; // the floor's image shown as the picture shows its own
@@ -132,7 +137,35 @@ struct Fixture {
             run.setGlyphIndexes(glyphs);
             run.setPositions(pos);
             runs.push_back(run);
+
+            QVector<quint32> shownGlyphs;
+            QVector<QPointF> shownPos;
+            const qreal base = (i - 1) * pitch + 5 + f->picText->Ascent();
+            const QString num = QString::number(i).rightJustified(4);
+            for (int c = 0; c < 4; ++c)
+                if (num[c] != QLatin1Char(' ')) {
+                    shownGlyphs << raw.glyphIndexesForString(num.mid(c, 1)).value(0);
+                    shownPos << QPointF(4 + c * gSetting.CharWidthHalf, base + gSetting.LineSpace / 2);
+                }
+            for (int c = 1; c <= 100; ++c) {
+                const QChar ch = gDocument.gTxtChar[i][c];
+                if (ch != QLatin1Char(' ') && !ch.isNull()) {
+                    shownGlyphs << raw.glyphIndexesForString(QString(ch)).value(0);
+                    shownPos << QPointF(gDocument.gTxtCharX[i][c], base);
+                }
+            }
+            QGlyphRun shown;
+            shown.setRawFont(raw);
+            shown.setGlyphIndexes(shownGlyphs);
+            shown.setPositions(shownPos);
+            shownRuns.push_back(shown);
         }
+        for (int k = 1; k <= gDocument.NumBq(); ++k)
+            if (gDocument.gBqLine[k] <= kPageLines) {
+                const int t = (gDocument.gBqLine[k] - 1) * pitch + 5;
+                frames << QRect(QPoint(gDocument.gBqPosXSta[k] + 2, t - 1),
+                                QPoint(gDocument.gBqPosXEnd[k] - 5 - 1, t + gSetting.CharHeight - 1));
+            }
         floorWindow = std::make_unique<QWidget>();
         floorWindow->resize(f->size());
         floorPage = new FloorPage(&floorImage, floorWindow.get());
@@ -148,8 +181,13 @@ Fixture& fixture()
     return *fx;
 }
 
-// Shows what was drawn: the window's pending paint.
-void Show(QWidget* pWindow) { QCoreApplication::sendPostedEvents(pWindow, QEvent::UpdateRequest); }
+// Shows what was drawn: the window's pending paint, and every other event posted on the way, as the
+// event loop delivers them before it waits again (left alone, they pile up and slow every post).
+void Show(QWidget* pWindow)
+{
+    QCoreApplication::sendPostedEvents(pWindow, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents();
+}
 
 void FloorOnce()
 {
@@ -160,6 +198,21 @@ void FloorOnce()
         p.setPen(Qt::black);
         for (const QGlyphRun& r : fx.runs)
             p.drawGlyphRun(QPointF(0, 0), r);
+    }
+    fx.floorPage->update();
+    Show(fx.floorWindow.get());
+}
+
+void ShownFloorOnce()
+{
+    Fixture& fx = fixture();
+    {
+        QPainter p(&fx.floorImage);
+        p.fillRect(fx.floorImage.rect(), Qt::white);
+        p.setPen(Qt::black);
+        for (const QGlyphRun& r : fx.shownRuns)
+            p.drawGlyphRun(QPointF(0, 0), r);
+        p.drawRects(fx.frames);
     }
     fx.floorPage->update();
     Show(fx.floorWindow.get());
@@ -177,6 +230,15 @@ void BM_FullRedraw(benchmark::State& state)
     Fixture& fx = fixture();
     fx.f->VScroll->setValue(1);
     bench::Interleave(state, {FullRedrawOnce}, {FloorOnce}, {1.3});
+}
+
+// The same redraw against the page it shows, drawn plainly (a stricter floor: the one above prints the
+// answers too, 6,000 glyphs where the page prints 3,000 and 300 frames).
+void BM_FullRedrawAgainstShownPage(benchmark::State& state)
+{
+    Fixture& fx = fixture();
+    fx.f->VScroll->setValue(1);
+    bench::Interleave(state, {FullRedrawOnce}, {ShownFloorOnce});
 }
 
 // Enter on the page: the key event as the window gets it. Before each press (untimed) the blank in the
@@ -232,6 +294,7 @@ void BM_WheelNotch(benchmark::State& state)
 }
 
 BENCHMARK(BM_FullRedraw)->Apply(bench::Pairs<200>);
+BENCHMARK(BM_FullRedrawAgainstShownPage)->Apply(bench::Pairs<200>);
 BENCHMARK(BM_EnterReveal)->Apply(bench::Pairs<400>);
 BENCHMARK(BM_WheelNotch)->Apply(bench::Pairs<200>);
 
