@@ -23,7 +23,8 @@ bool SeedStudyRecords(const QString& pDbPath, const QDate& pToday, int pRecords)
     std::vector<Rec> recs;
     recs.reserve(pRecords);
     for (int i = 0; i < pRecords; ++i)
-        recs.push_back({QDateTime(pToday.addDays(-day(rng)), QTime(0, 0).addSecs(second(rng))), i % kSeedLearners,
+        // Wall-clock texts: as UTC they need no time zone look-up for each of a million records.
+        recs.push_back({QDateTime(pToday.addDays(-day(rng)), QTime(0, 0).addSecs(second(rng)), Qt::UTC), i % kSeedLearners,
                         kind(rng), span(rng), answers(rng)});
     // Runs arrive in time order, so a learner's year lies in neighbouring pages.
     std::stable_sort(recs.begin(), recs.end(), [](const Rec& a, const Rec& b) { return a.sta < b.sta; });
