@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the end-to-end suite and the fuzz targets need
-# (clang with its libFuzzer and sanitizer runtimes; llvm for the symbolizer of sanitizer reports).
+# (clang with its libFuzzer and sanitizer runtimes; llvm for the symbolizer of sanitizer reports), and
+# the X libraries of the felt-latency probes the benchmark script tests/bench/felt.sh builds.
 # Idempotent: when everything is present it returns at once.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ PACKAGES=(
   xvfb xdotool openbox imagemagick x11-utils x11-xserver-utils
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   clang libclang-rt-14-dev llvm
+  libx11-dev libxtst-dev libxdamage-dev
 )
 
 missing=()

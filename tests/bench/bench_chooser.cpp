@@ -13,6 +13,7 @@
 #include "common/modFunction.h"
 #include "platform/Clock.h"
 #include "store/modDB_SQLite.h"
+#include "support/QuestionFileSeed.h"
 #include "support/StudyRecordSeed.h"
 #include "support/TempInstall.h"
 #include "support/TestEnv.h"
@@ -27,7 +28,6 @@
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <sqlite3.h>
 #include <vector>
 
@@ -51,24 +51,8 @@ struct TxtFolder {
     TxtFolder()
     {
         folder = dir.path();
-        // Lines of 40 to 100 bytes, Japanese text around one to three blanks.
-        const QString parts[] = {QStringLiteral("鎌倉幕府を開いたのは"), QStringLiteral("[源頼朝]"), QStringLiteral("である。"),
-                                 QStringLiteral("承久の乱の後に"), QStringLiteral("[六波羅探題]"), QStringLiteral("が置かれ"),
-                                 QStringLiteral(" 1192 [年] "), QStringLiteral("執権政治")};
-        std::mt19937 rng(7);
-        for (int f = 0; f < kFiles; ++f) {
-            QByteArray bytes;
-            for (int l = 0; l < kLines; ++l) {
-                QString line;
-                while (GetByteLen(line) < 40 + static_cast<int>(rng() % 50))
-                    line += parts[rng() % 8];
-                bytes += ToSjis(line) + "\r\n";
-            }
-            const QString path = dir.filePath(QStringLiteral("問題%1.txt").arg(f, 4, 10, QLatin1Char('0')));
-            if (!testsupport::WriteBytes(path, bytes))
-                Fail("cannot write a question file");
-            paths << path;
-        }
+        if (!testsupport::WriteQuestionFiles(folder, kFiles, kLines, &paths))
+            Fail("cannot write a question file");
     }
 };
 
