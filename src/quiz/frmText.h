@@ -86,7 +86,8 @@ protected:
 private:
     explicit frmText(QWidget* pParent = nullptr);
     void RevealBq(int pBq);
-    void DrawBq(int pBq);
+    // pBolNow: painted and shown before returning.
+    void DrawBq(int pBq, bool pBolNow = false);
     void ShowAnswerCount();
 };
 

@@ -163,6 +163,18 @@ void PicText::Refresh(const QRect& pRect)
     update(pRect);
 }
 
+void PicText::RefreshNow()
+{
+    EndPainter();
+    repaint();
+}
+
+void PicText::RefreshNow(const QRect& pRect)
+{
+    EndPainter();
+    repaint(pRect);
+}
+
 quint32 PicText::GlyphOf(QChar pChar)
 {
     quint32& g = mGlyphs[pChar.unicode()];

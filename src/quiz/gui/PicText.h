@@ -32,9 +32,12 @@ public:
     bool InkInCells(const QChar* pChars, int pCount);
     // The painter on the image, begun on first use and ended by a refresh (or before a paint).
     QPainter& Painter();
-    // Makes what was drawn visible: the whole picture, or one rectangle of it.
+    // Makes what was drawn visible: the whole picture, or one rectangle of it; RefreshNow paints and
+    // shows it before returning.
     void Refresh();
     void Refresh(const QRect& pRect);
+    void RefreshNow();
+    void RefreshNow(const QRect& pRect);
 
     // Prints pCount characters, each with its top-left at (pX[i], pY), in pColor. Spaces and NULs are
     // skipped; characters the resolved font lacks are drawn one by one with font fallback.
