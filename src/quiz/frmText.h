@@ -89,6 +89,8 @@ private:
     // pBolNow: painted and shown before returning.
     void DrawBq(int pBq, bool pBolNow = false);
     void ShowAnswerCount();
+
+    int mShownTop = 0; // the top line of the page last drawn
 };
 
 // Start-up: shows the quiz window without waiting.

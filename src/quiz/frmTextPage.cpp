@@ -36,13 +36,17 @@ void frmText::VScroll_Change()
     if (gSetting.bolDispLineNum)
         DispLineNum(*picText, gDocument.NumLine(), top, gSetting, gDocument.gCurLine);
     VScroll->setPageStep(std::max(gSetting.LinesPerPage - 1, 1));
+    const bool moved = top != mShownTop;
+    mShownTop = top;
     if (isVisible()) {
         picText->setFocus();
         // The page reaches the screen first: it is what the learner reads. The scroll bar, due for a
         // repaint of its own when its value changed, follows in the next pass of the event loop.
-        VScroll->setUpdatesEnabled(false);
+        if (moved)
+            VScroll->setUpdatesEnabled(false);
         picText->RefreshNow();
-        VScroll->setUpdatesEnabled(true);
+        if (moved)
+            VScroll->setUpdatesEnabled(true);
     } else {
         picText->Refresh();
     }
