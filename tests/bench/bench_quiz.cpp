@@ -189,34 +189,25 @@ void Show(QWidget* pWindow)
     QCoreApplication::sendPostedEvents();
 }
 
-void FloorOnce()
+// A floor page: glyph runs (and frames) into the floor's image, copied to its window.
+void DrawFloor(const std::vector<QGlyphRun>& pRuns, const QVector<QRect>& pFrames)
 {
     Fixture& fx = fixture();
     {
         QPainter p(&fx.floorImage);
         p.fillRect(fx.floorImage.rect(), Qt::white);
         p.setPen(Qt::black);
-        for (const QGlyphRun& r : fx.runs)
+        for (const QGlyphRun& r : pRuns)
             p.drawGlyphRun(QPointF(0, 0), r);
+        if (!pFrames.isEmpty())
+            p.drawRects(pFrames);
     }
     fx.floorPage->update();
     Show(fx.floorWindow.get());
 }
 
-void ShownFloorOnce()
-{
-    Fixture& fx = fixture();
-    {
-        QPainter p(&fx.floorImage);
-        p.fillRect(fx.floorImage.rect(), Qt::white);
-        p.setPen(Qt::black);
-        for (const QGlyphRun& r : fx.shownRuns)
-            p.drawGlyphRun(QPointF(0, 0), r);
-        p.drawRects(fx.frames);
-    }
-    fx.floorPage->update();
-    Show(fx.floorWindow.get());
-}
+void FloorOnce() { DrawFloor(fixture().runs, {}); }
+void ShownFloorOnce() { DrawFloor(fixture().shownRuns, fixture().frames); }
 
 void FullRedrawOnce()
 {
