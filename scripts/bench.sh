@@ -11,7 +11,7 @@ bash scripts/build.sh
 build=${BUILD_DIR:-build}
 skip=" ${SOKUTOKU_BENCH_SKIP:-} "
 for b in "$build"/tests/bench_*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue
     echo "== $(basename "$b")"
     QT_QPA_PLATFORM=offscreen "$b" "$@"
 done
