@@ -1,10 +1,30 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark (tests/bench), printing their figures.
+# Builds and runs every benchmark, printing their figures: the in-process ones (tests/bench/bench_*,
+# each operation timed against its floor in one interleaved loop), then the installed program under
+# Xvfb: its peak memory (tests/bench/memory.sh) and its felt latency against a plain Qt page
+# (tests/bench/felt.sh, which builds the latency probes from LATENCY_SRC or ../shared/tools/latency).
+# SOKUTOKU_BENCH_SKIP="felt memory" leaves those out; arguments go to the in-process benchmarks
+# (e.g. --benchmark_filter=History). SOKUTOKU_BENCH_PAIRS sets the pairs of every benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-for b in "${BUILD_DIR:-build}"/tests/bench_*; do
-    [ -x "$b" ] || continue
+build=${BUILD_DIR:-build}
+skip=" ${SOKUTOKU_BENCH_SKIP:-} "
+for b in "$build"/tests/bench_*; do
+    [ -f "$b" ] && [ -x "$b" ] || continue
     echo "== $(basename "$b")"
     QT_QPA_PLATFORM=offscreen "$b" "$@"
 done
+failed=()
+for script in memory felt; do
+    if [[ "$skip" == *" $script "* ]]; then
+        echo "== $script.sh skipped (SOKUTOKU_BENCH_SKIP)"
+        continue
+    fi
+    echo "== $script.sh"
+    bash "tests/bench/$script.sh" "$build" . || failed+=("$script.sh")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "== bench.sh: FAILED: ${failed[*]}"
+    exit 1
+fi

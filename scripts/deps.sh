@@ -2,7 +2,8 @@
 # Installs the Debian packages of one group, or of all (the default):
 #   run   what building and running the program needs (the demo: scripts/run-demo.sh)
 #   test  what the tests add: GoogleTest and Google Benchmark, the end-to-end suite's X server and tools,
-#         clang with its libFuzzer and sanitizer runtimes (llvm for the symbolizer of sanitizer reports)
+#         clang with its libFuzzer and sanitizer runtimes (llvm for the symbolizer of sanitizer reports),
+#         python3 for the monkey test and the X libraries of the window ping and the felt-latency probes
 #   all   both (scripts/build.sh and scripts/test.sh, CI)
 # A package needed to build or run the program goes into RUN_PACKAGES, one only the tests use into
 # TEST_PACKAGES.
@@ -27,6 +28,7 @@ TEST_PACKAGES=(
   xvfb xdotool openbox imagemagick x11-utils x11-xserver-utils desktop-file-utils
   libx11-dev python3
   clang libclang-rt-14-dev llvm
+  libxtst-dev libxdamage-dev
 )
 
 mode=install

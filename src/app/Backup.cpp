@@ -42,10 +42,51 @@ void KillOldFiles(const QString& pFolder, const QString& pExt, int pKeep)
 }
 
 namespace {
-// Copies through SQLite itself on a connection of its own: it rolls back a hot journal a killed writer
-// left and reads one consistent state, where the file alone may be half-written. The copy goes to a
-// hidden temporary name and is renamed when complete, so that a copy that fails part-way never stands
-// in the backup folder under the day's stamp.
+// The pages through SQLite's backup, for a database in write-ahead mode, whose file alone lacks what
+// the log holds. pSrc is in a read transaction.
+bool copyThroughBackup(sqlite3* pSrc, const QString& pTemp)
+{
+    sqlite3* dst = nullptr;
+    bool ok = sqlite3_open_v2(pTemp.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+              SQLITE_OK;
+    // The temporary file needs no journal of its own: a failed copy is thrown away whole.
+    ok = ok && sqlite3_exec(dst, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", pSrc, "main");
+        ok = b != nullptr;
+        if (b) {
+            ok = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+            ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+        }
+    }
+    return sqlite3_close(dst) == SQLITE_OK && ok;
+}
+
+// The file's bytes in blocks: memory stays the same whatever the database's size.
+bool copyBytes(QFile& pIn, const QString& pTemp)
+{
+    QFile out(pTemp);
+    if (!pIn.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = pIn.read(block.data(), block.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(block.constData(), n) != n)
+            return false;
+    }
+    out.close();
+    return out.error() == QFileDevice::NoError;
+}
+
+// Copies on a connection of its own, inside a read transaction: its first read rolls back a hot journal
+// a killed writer left, and until it ends no writer can change the file, so the bytes copied are one
+// consistent state, where the file alone may be half-written. The copy goes to a hidden temporary name
+// and is renamed when complete, so that a copy that fails part-way never stands in the backup folder
+// under the day's stamp.
 bool copyComplete(const QString& pSource, const QString& pTarget)
 {
     const QString folder = GetParentFolder(pTarget);
@@ -55,27 +96,24 @@ bool copyComplete(const QString& pSource, const QString& pTarget)
     QFile::remove(tempJournal);
 
     sqlite3* src = nullptr;
-    sqlite3* dst = nullptr;
     // Never created here: a missing database is a failed backup.
     bool ok = QFileInfo(pSource).isFile() &&
-              sqlite3_open_v2(pSource.toUtf8().constData(), &src, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-              sqlite3_open_v2(temp.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr) == SQLITE_OK;
-    // Pages are read through a memory map rather than one read call each.
-    ok = ok && sqlite3_exec(src, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr) == SQLITE_OK;
-    // The temporary file needs no journal of its own: a failed copy is thrown away whole.
-    ok = ok && sqlite3_exec(dst, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
+              sqlite3_open_v2(pSource.toUtf8().constData(), &src, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_exec(src, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool wal = false;
     if (ok) {
-        sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
-        ok = b != nullptr;
-        if (b) {
-            // All pages in one step: one read transaction, one consistent state.
-            ok = sqlite3_backup_step(b, -1) == SQLITE_DONE;
-            ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
-        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(src, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            wal = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+        sqlite3_finalize(st);
     }
-    ok = sqlite3_close(dst) == SQLITE_OK && ok;
+    // Held open until the connection has ended its transaction: closing any descriptor of the file
+    // drops the process's locks on it.
+    QFile in(pSource);
+    if (ok)
+        ok = wal ? copyThroughBackup(src, temp) : copyBytes(in, temp);
     sqlite3_close(src);
+    in.close();
     if (ok) {
         QFile::remove(pTarget); // a file of the same name is overwritten
         ok = QFile::rename(temp, pTarget);

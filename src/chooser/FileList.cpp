@@ -7,7 +7,12 @@
 #include "question/TxtCheck.h"
 #include "question/TxtFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -108,22 +113,38 @@ FileStatusCache::Result ExamineQuestionFile(const QString& pPath)
     return r;
 }
 
+FileStatusCache::Stamp FileStatusCache::StampOf(const QString& pPath)
+{
+    Stamp st;
+#ifdef Q_OS_UNIX
+    struct stat s;
+    if (::stat(QFile::encodeName(pPath).constData(), &s) != 0)
+        return st;
+    st.size = static_cast<qint64>(s.st_size);
+    st.modified = static_cast<qint64>(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+    st.changed = static_cast<qint64>(s.st_ctim.tv_sec) * 1000000000 + s.st_ctim.tv_nsec;
+#else
+    const QFileInfo fi(pPath);
+    if (!fi.exists())
+        return st;
+    st.size = fi.size();
+    st.modified = fi.lastModified().toMSecsSinceEpoch();
+    st.changed = fi.metadataChangeTime().toMSecsSinceEpoch();
+#endif
+    return st;
+}
+
 FileStatusCache::Result FileStatusCache::Lookup(const QString& pPath)
 {
-    const QFileInfo fi(pPath);
-    const qint64 size = fi.exists() ? fi.size() : -1;
-    const QDateTime modified = fi.lastModified();
-    const QDateTime changed = fi.metadataChangeTime();
+    const Stamp stamp = StampOf(pPath);
     auto it = mEntries.find(pPath);
-    if (it != mEntries.end() && size >= 0 && it->size == size && it->modified == modified && it->changed == changed)
+    if (it != mEntries.end() && stamp.size >= 0 && it->stamp == stamp)
         return it->result;
     Entry e;
-    e.size = size;
-    e.modified = modified;
-    e.changed = changed;
+    e.stamp = stamp;
     e.result = ExamineQuestionFile(pPath);
     // A file that could not be read is examined again next time: it may be readable by then.
-    if (size >= 0 && e.result.status != UnreadableStatus())
+    if (stamp.size >= 0 && e.result.status != UnreadableStatus())
         mEntries.insert(pPath, e);
     else
         mEntries.remove(pPath);

@@ -1,5 +1,4 @@
 #pragma once
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -51,10 +50,17 @@ public:
     void Clear() { mEntries.clear(); }
 
 private:
-    struct Entry {
+    // Size and the two times as the file system gives them (nanoseconds where it can): as local
+    // date-times they would ask the time zone, a file read, for every file at every activation.
+    struct Stamp {
         qint64 size = -1;
-        QDateTime modified;
-        QDateTime changed;
+        qint64 modified = 0;
+        qint64 changed = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const QString& pPath);
+    struct Entry {
+        Stamp stamp;
         Result result;
     };
     QHash<QString, Entry> mEntries;

@@ -86,8 +86,11 @@ protected:
 private:
     explicit frmText(QWidget* pParent = nullptr);
     void RevealBq(int pBq);
-    void DrawBq(int pBq);
+    // pBolNow: painted and shown before returning.
+    void DrawBq(int pBq, bool pBolNow = false);
     void ShowAnswerCount();
+
+    int mShownTop = 0; // the top line of the page last drawn
 };
 
 // Start-up: shows the quiz window without waiting.

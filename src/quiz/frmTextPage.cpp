@@ -30,15 +30,26 @@ void frmText::VScroll_Change()
     TraceHandler("VScroll_Change");
     const int top = TopLine();
     DispTxt(*picText, gDocument, gSetting, top, true);
-    const QString err = DispBq(*picText, gDocument, gSetting, top);
+    const QString err = DispBq(*picText, gDocument, gSetting, top, true);
     if (!err.isEmpty())
         platform::MsgBox(QStringLiteral("DispBq:") + err);
     if (gSetting.bolDispLineNum)
         DispLineNum(*picText, gDocument.NumLine(), top, gSetting, gDocument.gCurLine);
     VScroll->setPageStep(std::max(gSetting.LinesPerPage - 1, 1));
-    if (isVisible())
+    const bool moved = top != mShownTop;
+    mShownTop = top;
+    if (isVisible()) {
         picText->setFocus();
-    picText->Refresh();
+        // The page reaches the screen first: it is what the learner reads. The scroll bar, due for a
+        // repaint of its own when its value changed, follows in the next pass of the event loop.
+        if (moved)
+            VScroll->setUpdatesEnabled(false);
+        picText->RefreshNow();
+        if (moved)
+            VScroll->setUpdatesEnabled(true);
+    } else {
+        picText->Refresh();
+    }
 }
 
 void frmText::VScroll_Scroll() { VScroll_Change(); }
@@ -49,7 +60,7 @@ void frmText::VScroll_GotFocus()
         picText->setFocus();
 }
 
-void frmText::DrawBq(int pBq)
+void frmText::DrawBq(int pBq, bool pBolNow)
 {
     const Document& d = gDocument;
     if (pBq < 1 || pBq > d.NumBq())
@@ -58,7 +69,10 @@ void frmText::DrawBq(int pBq)
     const QRect r = DispBqOne(*picText, d, d.gBqLine.at(pBq), d.gBqLine.at(pBq) - TopLine() + 1, pitch,
                               gSetting.CharHeight, d.gBqPosCSta.at(pBq), d.gBqPosXSta.at(pBq), d.gBqPosXEnd.at(pBq),
                               d.gBqAns.at(pBq), d.gBolBqOpened.at(pBq));
-    picText->Refresh(r);
+    if (pBolNow && isVisible())
+        picText->RefreshNow(r);
+    else
+        picText->Refresh(r);
 }
 
 void frmText::ShowAnswerCount() { lblNum->setText(QString::number(gNumAnswer)); }
@@ -66,7 +80,8 @@ void frmText::ShowAnswerCount() { lblNum->setText(QString::number(gNumAnswer)); 
 void frmText::RevealBq(int pBq)
 {
     gDocument.gBolBqOpened[pBq] = !gDocument.gBolBqOpened.at(pBq);
-    DrawBq(pBq);
+    // The blank is shown before the counter is painted: the learner's eyes are on the blank.
+    DrawBq(pBq, true);
     ++gNumAnswer;
     ShowAnswerCount();
     lblNum->repaint();

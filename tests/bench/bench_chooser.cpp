@@ -1,8 +1,10 @@
-// The chooser's two refreshes, each as a ratio to a floor measured in the same run:
-//  - an activation's file list over 1,000 question files of 100 lines (floor: reading and decoding
-//    those files once), with the list's cache warm as at every activation after the first, and cold;
-//  - the history for 53 weeks, list filled and both totals, over 100,000 records of 10 learners
-//    (floor: one plain query of the same rows through the SQLite C API).
+// The chooser's two refreshes, each timed against its floor in one interleaved loop:
+//  - an activation's file list over 1,000 question files of 100 lines, with the list's cache warm as at
+//    every activation after the first (floor: listing the folder, one stat per file and filling the same
+//    list with the same entries), and cold (floor: that and reading and decoding every file);
+//  - the history, list filled and both totals, over 1,000,000 records of 10 learners: 53 weeks (again,
+//    and ending a day earlier), 520 weeks down to one and one up to 520 (floor: one plain query of the
+//    same rows through the SQLite C API).
 #include "chooser/FileList.h"
 #include "chooser/frmFile.h"
 #include "chooser/gui/ListBoxLines.h"
@@ -11,41 +13,30 @@
 #include "common/modFunction.h"
 #include "platform/Clock.h"
 #include "store/modDB_SQLite.h"
+#include "support/QuestionFileSeed.h"
 #include "support/StudyRecordSeed.h"
 #include "support/TempInstall.h"
 #include "support/TestEnv.h"
+#include "bench/Interleave.h"
+#include "bench/PlainQuery.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <sqlite3.h>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 [[noreturn]] void Fail(const char* pWhat)
 {
     std::fprintf(stderr, "bench_chooser: %s\n", pWhat);
     std::exit(1);
-}
-
-// Times pFloor over as many rounds as the benchmark just ran and records the ratio.
-void reportRatio(benchmark::State& state, Clock::duration pOp, const std::function<void()>& pFloor)
-{
-    const auto t0 = Clock::now();
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
-        pFloor();
-    const auto floorTime = Clock::now() - t0;
-    const double n = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floorTime).count() / n;
-    state.counters["ratio"] = std::chrono::duration<double>(pOp).count() / std::chrono::duration<double>(floorTime).count();
 }
 
 // --- the file list -------------------------------------------------------------------------------
@@ -60,24 +51,8 @@ struct TxtFolder {
     TxtFolder()
     {
         folder = dir.path();
-        // Lines of 40 to 100 bytes, Japanese text around one to three blanks.
-        const QString parts[] = {QStringLiteral("鎌倉幕府を開いたのは"), QStringLiteral("[源頼朝]"), QStringLiteral("である。"),
-                                 QStringLiteral("承久の乱の後に"), QStringLiteral("[六波羅探題]"), QStringLiteral("が置かれ"),
-                                 QStringLiteral(" 1192 [年] "), QStringLiteral("執権政治")};
-        std::mt19937 rng(7);
-        for (int f = 0; f < kFiles; ++f) {
-            QByteArray bytes;
-            for (int l = 0; l < kLines; ++l) {
-                QString line;
-                while (GetByteLen(line) < 40 + static_cast<int>(rng() % 50))
-                    line += parts[rng() % 8];
-                bytes += ToSjis(line) + "\r\n";
-            }
-            const QString path = dir.filePath(QStringLiteral("問題%1.txt").arg(f, 4, 10, QLatin1Char('0')));
-            if (!testsupport::WriteBytes(path, bytes))
-                Fail("cannot write a question file");
-            paths << path;
-        }
+        if (!testsupport::WriteQuestionFiles(folder, kFiles, kLines, &paths))
+            Fail("cannot write a question file");
     }
 };
 
@@ -97,12 +72,47 @@ void readAllOnce()
     }
 }
 
-QStringList texts(const QListWidget& pList)
+struct Entry {
+    QString text, name;
+};
+
+QVector<Entry> entries(const QListWidget& pList)
 {
-    QStringList out;
+    QVector<Entry> out;
     for (int i = 0; i < pList.count(); ++i)
-        out << pList.item(i)->text();
+        out.append({pList.item(i)->text(), FileNameOfItem(&pList, i)});
     return out;
+}
+
+bool operator==(const Entry& a, const Entry& b) { return a.text == b.text && a.name == b.name; }
+
+// What any listing must do: read the folder, look at each file once, and show the entries.
+void listStatFill(const QString& pFolder, const QVector<Entry>& pEntries, QListWidget& pList)
+{
+    const QByteArray folder = pFolder.toUtf8();
+    DIR* dir = opendir(folder.constData());
+    if (!dir)
+        Fail("cannot list the folder");
+    int files = 0;
+    while (const dirent* e = readdir(dir)) {
+        const size_t n = std::strlen(e->d_name);
+        if (n < 5 || std::strcmp(e->d_name + n - 4, ".txt") != 0)
+            continue;
+        struct stat st;
+        if (stat((folder + '/' + e->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ++files;
+    }
+    closedir(dir);
+    if (files != pEntries.size())
+        Fail("the floor's listing differs");
+    pList.setUpdatesEnabled(false);
+    pList.clear();
+    for (const Entry& en : pEntries) {
+        auto* item = new QListWidgetItem(en.text);
+        item->setData(Qt::UserRole, en.name);
+        pList.addItem(item);
+    }
+    pList.setUpdatesEnabled(true);
 }
 
 void BM_FileList(benchmark::State& state, bool pWarm)
@@ -114,22 +124,28 @@ void BM_FileList(benchmark::State& state, bool pWarm)
     // The cached entries are those of a fresh build.
     QListWidget fresh;
     FillFileList(t.folder, "txt", &fresh);
-    if (texts(list) != texts(fresh) || list.count() != kFiles)
+    const QVector<Entry> shown = entries(list);
+    if (!(shown == entries(fresh)) || list.count() != kFiles)
         Fail("the cached list differs from a fresh one");
-    Clock::duration total{};
-    for (auto _ : state) {
+    const bench::Side op{[&] { FillFileList(t.folder, "txt", &list, &cache); },
+                         [&] {
+                             if (!pWarm)
+                                 cache.Clear();
+                         }};
+    const bench::Side floor{[&] {
+        listStatFill(t.folder, shown, list);
         if (!pWarm)
-            cache.Clear();
-        const auto t0 = Clock::now();
-        FillFileList(t.folder, "txt", &list, &cache);
-        total += Clock::now() - t0;
-    }
-    reportRatio(state, total, readAllOnce);
+            readAllOnce();
+    }};
+    bench::Interleave(state, op, floor);
+    if (!(entries(list) == shown))
+        Fail("the list changed");
 }
 
 // --- the history ---------------------------------------------------------------------------------
 
 const QString kLearner = testsupport::SeedLearnerName(2);
+constexpr int kRecords = 1000000;
 
 struct History {
     testsupport::TempInstall inst;
@@ -137,7 +153,7 @@ struct History {
     {
         if (!inst.isValid())
             Fail("no temporary installation");
-        if (!testsupport::SeedStudyRecords(inst.dbPath(), platform::Now().date()))
+        if (!testsupport::SeedStudyRecords(inst.dbPath(), platform::Now().date(), kRecords))
             Fail("cannot fill the database");
     }
 };
@@ -148,33 +164,18 @@ History& history()
     return h;
 }
 
-// The same rows as the history's list, fetched once with nothing else done to them.
-void plainQuery(sqlite3* pDb, const QDate& pEnd, int pDays)
+// The end date and weeks the window's text boxes hold, without a refresh.
+void setRange(frmFile* pForm, const QString& pEnd, int pWeekN)
 {
-    const QByteArray first = pEnd.addDays(-(pDays - 1)).toString("yyyy/MM/dd").toUtf8();
-    const QByteArray last = pEnd.toString("yyyy/MM/dd").toUtf8();
-    const QByteArray user = kLearner.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(pDb,
-                       "SELECT ymd_sta, hms_sta, file_name, dt_end, num_answer FROM t_tobira"
-                       " WHERE ymd_sta BETWEEN ? AND ? AND user_name = ? AND num_answer >= 1"
-                       " ORDER BY ymd_sta ASC, hms_sta ASC",
-                       -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, first.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, last.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, user.constData(), -1, SQLITE_STATIC);
-    int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < 5; ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(rows);
+    pForm->gBolSkipChange = true;
+    pForm->txtYmd->setText(pEnd);
+    pForm->txtWeekN->setText(QString::number(pWeekN));
+    pForm->gBolSkipChange = false;
 }
 
-// pChanging: every other refresh ends a day earlier, so that every line of the list changes.
-void BM_HistoryRefresh(benchmark::State& state, bool pChanging)
+// pFrom weeks shown before each refresh of pTo weeks (untimed); pChanging: every other refresh ends a
+// day earlier, so that every line of the list changes.
+void BM_HistoryRefresh(benchmark::State& state, int pFrom, int pTo, bool pChanging, bench::Goal pGoal)
 {
     History& h = history();
     h.inst.activate();
@@ -183,37 +184,34 @@ void BM_HistoryRefresh(benchmark::State& state, bool pChanging)
         Fail("cannot open the database");
     frmFile* f = frmFile::Instance();
     const QDate today = platform::Now().date();
-    f->gBolSkipChange = true;
-    f->txtYmd->setText(today.toString("yyyy/MM/dd"));
-    f->txtWeekN->setText("53");
-    f->gBolSkipChange = false;
     const QString days[2] = {today.toString("yyyy/MM/dd"), today.addDays(-1).toString("yyyy/MM/dd")};
     int k = 0;
-    Clock::duration total{};
-    for (auto _ : state) {
-        if (pChanging) {
-            f->gBolSkipChange = true;
-            f->txtYmd->setText(days[k++ % 2]);
-            f->gBolSkipChange = false;
-        }
-        const auto t0 = Clock::now();
-        f->DispStudyRecord(53);
-        total += Clock::now() - t0;
-    }
-    state.counters["lines"] = f->lstRecord->count();
+    QString end = days[0];
+    setRange(f, end, pFrom);
+    f->DispStudyRecord(pFrom);
     sqlite3* db = nullptr;
     sqlite3_open_v2(h.inst.dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    reportRatio(state, total, [&] { plainQuery(db, today, 53 * 7); });
+    const bench::Side op{[&] { f->DispStudyRecord(pTo); },
+                         [&] {
+                             if (pChanging)
+                                 end = days[k++ % 2];
+                             setRange(f, end, pFrom);
+                             if (pFrom != pTo)
+                                 f->DispStudyRecord(pFrom);
+                         }};
+    bench::Interleave(state, op, {[&] { bench::PlainRecordQuery(db, QDate::fromString(end, "yyyy/MM/dd"), pTo * 7, kLearner); }}, pGoal);
+    state.counters["lines"] = f->lstRecord->count();
     sqlite3_close(db);
     SQLite3Close(gDbHandle);
     gDbHandle = nullptr;
 }
 
-
-BENCHMARK_CAPTURE(BM_FileList, activation_cached, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FileList, first_build, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HistoryRefresh, activation, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HistoryRefresh, other_end_date, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FileList, activation_cached, true)->Apply(bench::Pairs<60>);
+BENCHMARK_CAPTURE(BM_FileList, first_build, false)->Apply(bench::Pairs<30>);
+BENCHMARK_CAPTURE(BM_HistoryRefresh, 53_weeks_again, 53, 53, false, {2.5})->Apply(bench::Pairs<60>);
+BENCHMARK_CAPTURE(BM_HistoryRefresh, 53_weeks_a_day_earlier, 53, 53, true, {2.5})->Apply(bench::Pairs<60>);
+BENCHMARK_CAPTURE(BM_HistoryRefresh, 520_weeks_to_1, 520, 1, false, {0, 10})->Apply(bench::Pairs<30>);
+BENCHMARK_CAPTURE(BM_HistoryRefresh, 1_week_to_520, 1, 520, false, {})->Apply(bench::Pairs<30>);
 
 } // namespace
 
@@ -223,8 +221,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAll(argc, argv);
 }

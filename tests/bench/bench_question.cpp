@@ -1,22 +1,20 @@
 // Speed of checking and building a full-size question file (100 lines of 100 bytes, 300 blanks),
-// each reported as a ratio to the floor of the same run: reading the file's bytes and decoding them.
+// each timed, interleaved, against the floor of reading the file's bytes and decoding them.
 #include "common/Sjis.h"
 #include "common/modFunction.h"
 #include "question/Document.h"
 #include "platform/AppInfo.h"
 #include "question/TxtCheck.h"
+#include "bench/Interleave.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -65,26 +63,7 @@ void floorOnce(const QString& pPath)
     benchmark::DoNotOptimize(text);
 }
 
-// Times the floor over as many rounds as the benchmark just ran and records the ratio.
-void reportRatio(benchmark::State& state, Clock::duration pOp)
-{
-    const QString& path = fixture().path;
-    const auto t0 = Clock::now();
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
-        floorOnce(path);
-    const auto floorTime = Clock::now() - t0;
-    const double n = static_cast<double>(state.iterations());
-    state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floorTime).count() / n;
-    state.counters["ratio"] = std::chrono::duration<double>(pOp).count() / std::chrono::duration<double>(floorTime).count();
-}
-
-void BM_Floor(benchmark::State& state)
-{
-    const QString& path = fixture().path;
-    for (auto _ : state)
-        floorOnce(path);
-}
-BENCHMARK(BM_Floor);
+void floor() { floorOnce(fixture().path); }
 
 void BM_CheckTxtFile(benchmark::State& state)
 {
@@ -92,14 +71,13 @@ void BM_CheckTxtFile(benchmark::State& state)
     QStringList lines;
     QString msg;
     int errLine = 0;
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
+    const auto op = [&] {
         CheckTxtFile(path, 100, 100, lines, msg, errLine);
         benchmark::DoNotOptimize(lines);
-    }
-    reportRatio(state, Clock::now() - t0);
+    };
+    bench::Interleave(state, {op}, {floor});
 }
-BENCHMARK(BM_CheckTxtFile);
+BENCHMARK(BM_CheckTxtFile)->Apply(bench::Pairs<300>);
 
 void BM_ModelBuild(benchmark::State& state)
 {
@@ -113,18 +91,17 @@ void BM_ModelBuild(benchmark::State& state)
     FormMetrics metrics;
     doc->gTxtFilePath = fixture().path;
     const QStringList& lines = fixture().checked;
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
+    const auto op = [&] {
         doc->gTxtLines = lines;
         LoadTxtResult r = LoadTxtModel(*doc, setting, def, metrics);
         benchmark::DoNotOptimize(r);
-    }
-    reportRatio(state, Clock::now() - t0);
+    };
+    bench::Interleave(state, {op}, {floor});
     if (doc->NumBq() != 300)
         state.SkipWithError("expected 300 blanks");
 }
-BENCHMARK(BM_ModelBuild);
+BENCHMARK(BM_ModelBuild)->Apply(bench::Pairs<300>);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunAll(argc, argv); }

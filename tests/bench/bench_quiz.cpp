@@ -1,36 +1,40 @@
-// Speed of the quiz page, each figure a ratio measured in the same run:
+// Speed of the quiz page, each operation timed against its floor in one interleaved loop:
 //  - a full redraw (VScroll_Change and showing the picture) of a page of 60 lines × 100 characters with
 //    300 blanks and line numbers, against the floor of drawing the same characters as one positioned
-//    glyph run per line into an image of the same size;
-//  - revealing one blank (DispBqOne and showing its rectangle), against that full redraw;
-//  - one wheel notch (scroll and redraw), against that full redraw.
+//    glyph run per line into an image of the same size and copying that image to a window, as the
+//    picture's paint does; and against the page as shown (masked text, line numbers, frames) drawn
+//    plainly;
+//  - Enter revealing one blank (the key through picText_KeyDown: the blank, the counter and its
+//    immediate repaint, showing the blank), against that full redraw;
+//  - one wheel notch (scroll and redraw), against that full redraw and the scroll bar's own repaint.
 // The program's trace log is written as in a real run.
 #include "common/AppContext.h"
 #include "common/SettingInfo.h"
 #include "question/Document.h"
 #include "question/TxtCheck.h"
+#include "quiz/StudyRun.h"
 #include "quiz/frmText.h"
 #include "quiz/gui/PageDraw.h"
 #include "quiz/gui/PicText.h"
 #include "support/TempInstall.h"
 #include "support/TestEnv.h"
 #include "support/modLog.h"
+#include "bench/Interleave.h"
 
 #include <QApplication>
 #include <QGlyphRun>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kLines = 100;   // the file
 constexpr int kPageLines = 60; // the page
@@ -48,13 +52,39 @@ QStringList MakeLines()
     return lines;
 }
 
+// A widget that only copies its image, as the picture's paint does.
+class FloorPage : public QWidget {
+public:
+    FloorPage(const QImage* pImage, QWidget* pParent) : QWidget(pParent), mImage(pImage)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override
+    {
+        QPainter p(this);
+        const QRect r = pEvent->rect();
+        p.drawImage(r.topLeft(), *mImage, r);
+    }
+
+private:
+    const QImage* mImage;
+};
+
 struct Fixture {
     testsupport::TempInstall inst;
     frmText* f = nullptr;
     QStringList source;       // unmasked lines
     std::vector<QGlyphRun> runs; // the floor's glyph runs, one per page line
+    // The page as shown (masked text, line numbers, frames) drawn plainly: a glyph run per line, one
+    // call for all frames.
+    std::vector<QGlyphRun> shownRuns;
+    QVector<QRect> frames;
     QRawFont raw;
     QImage floorImage;
+    std::unique_ptr<QWidget> floorWindow; // the floor's image shown as the picture shows its own
+    QWidget* floorPage = nullptr;
 
     Fixture()
     {
@@ -107,7 +137,41 @@ struct Fixture {
             run.setGlyphIndexes(glyphs);
             run.setPositions(pos);
             runs.push_back(run);
+
+            QVector<quint32> shownGlyphs;
+            QVector<QPointF> shownPos;
+            const qreal base = (i - 1) * pitch + 5 + f->picText->Ascent();
+            const QString num = QString::number(i).rightJustified(4);
+            for (int c = 0; c < 4; ++c)
+                if (num[c] != QLatin1Char(' ')) {
+                    shownGlyphs << raw.glyphIndexesForString(num.mid(c, 1)).value(0);
+                    shownPos << QPointF(4 + c * gSetting.CharWidthHalf, base + gSetting.LineSpace / 2);
+                }
+            for (int c = 1; c <= 100; ++c) {
+                const QChar ch = gDocument.gTxtChar[i][c];
+                if (ch != QLatin1Char(' ') && !ch.isNull()) {
+                    shownGlyphs << raw.glyphIndexesForString(QString(ch)).value(0);
+                    shownPos << QPointF(gDocument.gTxtCharX[i][c], base);
+                }
+            }
+            QGlyphRun shown;
+            shown.setRawFont(raw);
+            shown.setGlyphIndexes(shownGlyphs);
+            shown.setPositions(shownPos);
+            shownRuns.push_back(shown);
         }
+        for (int k = 1; k <= gDocument.NumBq(); ++k)
+            if (gDocument.gBqLine[k] <= kPageLines) {
+                const int t = (gDocument.gBqLine[k] - 1) * pitch + 5;
+                frames << QRect(QPoint(gDocument.gBqPosXSta[k] + 2, t - 1),
+                                QPoint(gDocument.gBqPosXEnd[k] - 5 - 1, t + gSetting.CharHeight - 1));
+            }
+        floorWindow = std::make_unique<QWidget>();
+        floorWindow->resize(f->size());
+        floorPage = new FloorPage(&floorImage, floorWindow.get());
+        floorPage->setGeometry(f->picText->geometry());
+        floorWindow->show();
+        QApplication::processEvents();
     }
 };
 
@@ -117,18 +181,33 @@ Fixture& fixture()
     return *fx;
 }
 
-// Shows what was drawn: the picture's pending paint.
-void Show(frmText* f) { QCoreApplication::sendPostedEvents(f, QEvent::UpdateRequest); }
+// Shows what was drawn: the window's pending paint, and every other event posted on the way, as the
+// event loop delivers them before it waits again (left alone, they pile up and slow every post).
+void Show(QWidget* pWindow)
+{
+    QCoreApplication::sendPostedEvents(pWindow, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents();
+}
 
-void FloorOnce()
+// A floor page: glyph runs (and frames) into the floor's image, copied to its window.
+void DrawFloor(const std::vector<QGlyphRun>& pRuns, const QVector<QRect>& pFrames)
 {
     Fixture& fx = fixture();
-    QPainter p(&fx.floorImage);
-    p.fillRect(fx.floorImage.rect(), Qt::white);
-    p.setPen(Qt::black);
-    for (const QGlyphRun& r : fx.runs)
-        p.drawGlyphRun(QPointF(0, 0), r);
+    {
+        QPainter p(&fx.floorImage);
+        p.fillRect(fx.floorImage.rect(), Qt::white);
+        p.setPen(Qt::black);
+        for (const QGlyphRun& r : pRuns)
+            p.drawGlyphRun(QPointF(0, 0), r);
+        if (!pFrames.isEmpty())
+            p.drawRects(pFrames);
+    }
+    fx.floorPage->update();
+    Show(fx.floorWindow.get());
 }
+
+void FloorOnce() { DrawFloor(fixture().runs, {}); }
+void ShownFloorOnce() { DrawFloor(fixture().shownRuns, fixture().frames); }
 
 void FullRedrawOnce()
 {
@@ -137,83 +216,78 @@ void FullRedrawOnce()
     Show(fx.f);
 }
 
-double SecondsPer(const std::function<void()>& pOp, int pRounds)
-{
-    const auto t0 = Clock::now();
-    for (int i = 0; i < pRounds; ++i)
-        pOp();
-    return std::chrono::duration<double>(Clock::now() - t0).count() / pRounds;
-}
-
-void Report(benchmark::State& state, Clock::duration pOp, const std::function<void()>& pBase, const char* pName)
-{
-    const double op = std::chrono::duration<double>(pOp).count() / static_cast<double>(state.iterations());
-    const double base = SecondsPer(pBase, 300);
-    state.counters[std::string(pName) + "_us"] = base * 1e6;
-    state.counters["op_us"] = op * 1e6;
-    state.counters["ratio"] = op / base;
-}
-
-void BM_Floor_GlyphRunPerLine(benchmark::State& state)
-{
-    fixture();
-    for (auto _ : state)
-        FloorOnce();
-}
-BENCHMARK(BM_Floor_GlyphRunPerLine);
-
 void BM_FullRedraw(benchmark::State& state)
 {
     Fixture& fx = fixture();
     fx.f->VScroll->setValue(1);
-    const auto t0 = Clock::now();
-    for (auto _ : state)
-        FullRedrawOnce();
-    Report(state, Clock::now() - t0, FloorOnce, "floor");
+    bench::Interleave(state, {FullRedrawOnce}, {FloorOnce}, {1.3});
 }
-BENCHMARK(BM_FullRedraw);
 
-void BM_RevealOneBlank(benchmark::State& state)
+// The same redraw against the page it shows, drawn plainly (a stricter floor: the one above prints the
+// answers too, 6,000 glyphs where the page prints 3,000 and 300 frames).
+void BM_FullRedrawAgainstShownPage(benchmark::State& state)
+{
+    Fixture& fx = fixture();
+    fx.f->VScroll->setValue(1);
+    bench::Interleave(state, {FullRedrawOnce}, {ShownFloorOnce});
+}
+
+// Enter on the page: the key event as the window gets it. Before each press (untimed) the blank in the
+// middle of the page is the first hidden one, so that every press reveals it.
+void BM_EnterReveal(benchmark::State& state)
 {
     Fixture& fx = fixture();
     fx.f->VScroll->setValue(1);
     FullRedrawOnce();
-    const Document& d = gDocument;
-    const int k = 153; // in the middle of the page
-    const int pitch = gSetting.LineSpace + gSetting.CharHeight;
-    bool opened = false;
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
-        opened = !opened;
-        const QRect r = DispBqOne(*fx.f->picText, d, d.gBqLine[k], d.gBqLine[k], pitch, gSetting.CharHeight,
-                                  d.gBqPosCSta[k], d.gBqPosXSta[k], d.gBqPosXEnd[k], d.gBqAns[k], opened);
-        fx.f->picText->Refresh(r);
+    Document& d = gDocument;
+    const int k = 153;
+    const auto hide = [&] {
+        for (int j = 1; j < k; ++j)
+            d.gBolBqOpened[j] = true;
+        d.gBolBqOpened[k] = false;
+    };
+    const auto enter = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(fx.f->picText, &press);
         Show(fx.f);
-    }
-    Report(state, Clock::now() - t0, FullRedrawOnce, "full_redraw");
+    };
+    const int answers = gNumAnswer;
+    bench::Interleave(state, {enter, hide}, {FullRedrawOnce});
+    if (!d.gBolBqOpened[k] || gNumAnswer == answers || fx.f->lblNum->text() != QString::number(gNumAnswer))
+        state.SkipWithError("Enter did not reveal the blank");
+    std::fill(d.gBolBqOpened.begin(), d.gBolBqOpened.end(), false);
 }
-BENCHMARK(BM_RevealOneBlank);
 
+// One notch, down five lines and up again alternately, so that every page shows 60 lines. The floor is
+// a full redraw and the scroll bar's own repaint, the two things a notch must show.
 void BM_WheelNotch(benchmark::State& state)
 {
     Fixture& fx = fixture();
     fx.f->VScroll->setValue(1);
     FullRedrawOnce();
     int angle = -120;
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
+    const auto notch = [&] {
         QWheelEvent ev(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
                        Qt::NoScrollPhase, false);
         QApplication::sendEvent(fx.f->picText, &ev);
         Show(fx.f);
-        angle = -angle; // down five lines, then up again: every page shows 60 lines
-    }
+        angle = -angle;
+    };
+    const auto floor = [&] {
+        fx.f->VScroll_Change();
+        fx.f->VScroll->update();
+        Show(fx.f);
+    };
+    bench::Interleave(state, {notch}, {floor}, {1.1});
     if (fx.f->VScroll->value() != 1 && fx.f->VScroll->value() != 6)
         state.SkipWithError("the wheel did not scroll");
     fx.f->VScroll->setValue(1);
-    Report(state, Clock::now() - t0, FullRedrawOnce, "full_redraw");
 }
-BENCHMARK(BM_WheelNotch);
+
+BENCHMARK(BM_FullRedraw)->Apply(bench::Pairs<200>);
+BENCHMARK(BM_FullRedrawAgainstShownPage)->Apply(bench::Pairs<200>);
+BENCHMARK(BM_EnterReveal)->Apply(bench::Pairs<400>);
+BENCHMARK(BM_WheelNotch)->Apply(bench::Pairs<200>);
 
 } // namespace
 
@@ -223,9 +297,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = bench::RunAll(argc, argv);
     std::fflush(stdout);
-    std::_Exit(0); // the window and its database stay as they are, as at the program's end
+    std::_Exit(rc); // the window and its database stay as they are, as at the program's end
 }

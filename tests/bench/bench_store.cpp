@@ -1,11 +1,14 @@
 // One refresh of the study history (the list and the two totals for 53 weeks ending today) on a
 // database of 100,000 records of 10 learners over 5 years: as installed (with its index) and on a
-// copy without the index.
+// copy without the index. Each query of the store is timed, interleaved, against the same SQL run
+// once through the SQLite C API on the same database (reading every column of every row).
 #include "common/AppContext.h"
 #include "platform/Clock.h"
 #include "store/modDB_SQLite.h"
 #include "support/StudyRecordSeed.h"
 #include "support/TempInstall.h"
+#include "bench/Interleave.h"
+#include "bench/PlainQuery.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,23 +72,36 @@ enum Which { kAll, kList, kTime, kAnswers };
 void BM_HistoryRefresh(benchmark::State& state, bool pIndexed, Which pWhich)
 {
     const Databases& d = Dbs();
-    if (LoadSqliteLibrary(QString()) != 0 || OpenDB(pIndexed ? d.indexed : d.plain, gDbHandle) != 0) {
+    const QString path = pIndexed ? d.indexed : d.plain;
+    sqlite3* plain = nullptr;
+    if (LoadSqliteLibrary(QString()) != 0 || OpenDB(path, gDbHandle) != 0 ||
+        sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         state.SkipWithError("cannot open the database");
         return;
     }
     const QDateTime today = platform::Now();
     const int days = 7 * kWeeks;
     QStringList rows;
-    for (auto _ : state) {
+    const auto op = [&] {
         if (pWhich == kAll || pWhich == kList)
             DBSelRecTobira(today, days, kLearner, rows, true);
         if (pWhich == kAll || pWhich == kTime)
             benchmark::DoNotOptimize(DBSelSumTimeTobira(today, days, kLearner));
         if (pWhich == kAll || pWhich == kAnswers)
             benchmark::DoNotOptimize(DBSelSumAnsTobira(today, days, kLearner));
-    }
+    };
+    const auto floor = [&] {
+        if (pWhich == kAll || pWhich == kList)
+            bench::PlainRecordQuery(plain, today.date(), days, kLearner);
+        if (pWhich == kAll || pWhich == kTime)
+            bench::PlainRangeQuery(plain, "SELECT ymd_sta, hms_sta, dt_end", today.date(), days, kLearner);
+        if (pWhich == kAll || pWhich == kAnswers)
+            bench::PlainRangeQuery(plain, "SELECT IFNULL(SUM(num_answer), 0) AS sum_a", today.date(), days, kLearner);
+    };
+    bench::Interleave(state, {op}, {floor});
     if (pWhich == kAll || pWhich == kList)
         state.counters["rows"] = static_cast<double>(rows.size() - 1);
+    sqlite3_close(plain);
     SQLite3Close(gDbHandle);
 }
 
@@ -97,7 +113,7 @@ void Register()
             {kAll, "three_queries"}, {kList, "DBSelRecTobira"}, {kTime, "DBSelSumTimeTobira"}, {kAnswers, "DBSelSumAnsTobira"}};
         for (const auto& [which, name] : parts)
             benchmark::RegisterBenchmark(("HistoryRefresh/" + db + "/" + name).c_str(), BM_HistoryRefresh, indexed, which)
-                ->Unit(benchmark::kMillisecond);
+                ->Apply(bench::Pairs<60>);
     }
 }
 
@@ -106,4 +122,4 @@ const bool kRegistered = (Register(), true);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunAll(argc, argv); }

@@ -10,7 +10,7 @@ namespace testsupport {
 
 QString SeedLearnerName(int pIndex) { return QStringLiteral("学習者%1").arg(pIndex + 1, 2, 10, QLatin1Char('0')); }
 
-bool SeedStudyRecords(const QString& pDbPath, const QDate& pToday)
+bool SeedStudyRecords(const QString& pDbPath, const QDate& pToday, int pRecords)
 {
     constexpr int kYearsDays = 5 * 365 + 1;
     struct Rec {
@@ -21,9 +21,10 @@ bool SeedStudyRecords(const QString& pDbPath, const QDate& pToday)
     std::uniform_int_distribution<int> day(0, kYearsDays - 1), second(6 * 3600, 23 * 3600), span(60, 3600),
         answers(1, 200), kind(0, 19);
     std::vector<Rec> recs;
-    recs.reserve(kSeedRecords);
-    for (int i = 0; i < kSeedRecords; ++i)
-        recs.push_back({QDateTime(pToday.addDays(-day(rng)), QTime(0, 0).addSecs(second(rng))), i % kSeedLearners,
+    recs.reserve(pRecords);
+    for (int i = 0; i < pRecords; ++i)
+        // Wall-clock texts: as UTC they need no time zone look-up for each of a million records.
+        recs.push_back({QDateTime(pToday.addDays(-day(rng)), QTime(0, 0).addSecs(second(rng)), Qt::UTC), i % kSeedLearners,
                         kind(rng), span(rng), answers(rng)});
     // Runs arrive in time order, so a learner's year lies in neighbouring pages.
     std::stable_sort(recs.begin(), recs.end(), [](const Rec& a, const Rec& b) { return a.sta < b.sta; });
@@ -39,7 +40,7 @@ bool SeedStudyRecords(const QString& pDbPath, const QDate& pToday)
                                  "INSERT INTO t_tobira (ymd_sta, user_name, hms_sta, file_name, dt_end, num_answer)"
                                  " VALUES (?, ?, ?, ?, ?, ?)",
                                  -1, &st, nullptr) == SQLITE_OK;
-    for (int i = 0; ok && i < kSeedRecords; ++i) {
+    for (int i = 0; ok && i < pRecords; ++i) {
         const Rec& r = recs[i];
         const QByteArray ymd = r.sta.toString("yyyy/MM/dd").toUtf8();
         const QByteArray user = SeedLearnerName(r.user).toUtf8();

@@ -26,6 +26,11 @@ void SetListFromArray(const QStringList& pLines, QListWidget* pList)
     const int want = std::max(0, static_cast<int>(pLines.size()) - 1);
     pList->clearSelection();
     pList->setCurrentItem(nullptr);
+    // Entries beyond the new count go one by one while they are fewer than those kept (each removal is
+    // one change the view hears of); more of them, and the list is cleared in one call: either way the
+    // cost follows the lines, not their square or a signal for each of ten years' entries.
+    if (pList->count() - want > want)
+        pList->clear();
     while (pList->count() > want)
         delete pList->takeItem(pList->count() - 1);
     const int have = pList->count();

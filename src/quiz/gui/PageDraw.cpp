@@ -29,7 +29,7 @@ void DispTxt(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting, i
     }
 }
 
-QString DispBq(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting, int pTop)
+QString DispBq(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting, int pTop, bool pBolCleared)
 {
     const int pitch = pSetting.LineSpace + pSetting.CharHeight;
     const int last = GetPageLastLine(pDoc, pSetting, pTop);
@@ -50,14 +50,14 @@ QString DispBq(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting,
             if (col < 0 || col + ans.size() > kGridMax)
                 return kSubscriptOutOfRange;
             DispBqOne(pPic, pDoc, i, pDoc.gBqLine.at(k) - pTop + 1, pitch, pSetting.CharHeight, col,
-                      pDoc.gBqPosXSta.at(k), pDoc.gBqPosXEnd.at(k), ans, pDoc.gBolBqOpened.at(k));
+                      pDoc.gBqPosXSta.at(k), pDoc.gBqPosXEnd.at(k), ans, pDoc.gBolBqOpened.at(k), !pBolCleared);
         }
     }
     return QString();
 }
 
 QRect DispBqOne(PicText& pPic, const Document& pDoc, int pLine, int pRow, int pPitch, int pCharHeight, int pColSta,
-                int pXSta, int pXEnd, const QString& pAns, bool pBolOpened)
+                int pXSta, int pXEnd, const QString& pAns, bool pBolOpened, bool pBolErase)
 {
     const int t = (pRow - 1) * pPitch + 5;
     const int top = pCharHeight == 13 ? t - 2 : t - 1;
@@ -68,7 +68,11 @@ QRect DispBqOne(PicText& pPic, const Document& pDoc, int pLine, int pRow, int pP
 
     if (pLine >= 1 && pLine <= kGridMax) {
         const int n = std::clamp(static_cast<int>(pAns.size()), 0, kGridMax - std::max(pColSta, 0));
-        if (n > 0 && pColSta >= 0)
+        // A hidden answer is printed in white to erase a revealed one. On a page just cleared that
+        // changes no pixel, unless some glyph's ink reaches outside its cell (into a frame, say).
+        const bool unseen = !pBolOpened && !pBolErase && pPic.GlyphInkInCellsSinceClear() &&
+                            pPic.InkInCells(pAns.constData(), n);
+        if (n > 0 && pColSta >= 0 && !unseen)
             pPic.PrintChars(pAns.constData(), pDoc.gTxtCharX[pLine].data() + pColSta + 1, n, t,
                             pBolOpened ? kBlack : kWhite);
     }

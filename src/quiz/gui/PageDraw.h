@@ -26,13 +26,16 @@ int RowTop(const SettingInfo& pSetting, int pRow);
 void DispTxt(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting, int pTop, bool pBolClear);
 
 // Draws every blank of the visible lines. Returns empty, or the description of what stopped it (the
-// blanks after it are then not drawn).
-QString DispBq(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting, int pTop);
+// blanks after it are then not drawn). pBolCleared: the picture has just been cleared and its text
+// printed, so hidden answers have nothing to erase (see DispBqOne).
+QString DispBq(PicText& pPic, const Document& pDoc, const SettingInfo& pSetting, int pTop, bool pBolCleared = false);
 
 // One blank: its frame (gray when revealed, black when hidden) and its answer where its characters stood
-// (black when revealed, white when hidden, which erases a revealed answer). Returns the rectangle painted.
+// (black when revealed, white when hidden, which erases a revealed answer; with pBolErase false, on a
+// picture just cleared, a hidden answer is printed only where that changes pixels). Returns the
+// rectangle painted.
 QRect DispBqOne(PicText& pPic, const Document& pDoc, int pLine, int pRow, int pPitch, int pCharHeight, int pColSta,
-                int pXSta, int pXEnd, const QString& pAns, bool pBolOpened);
+                int pXSta, int pXEnd, const QString& pAns, bool pBolOpened, bool pBolErase = true);
 
 // The line-number column of the visible lines, pCurLine white on dark blue.
 void DispLineNum(PicText& pPic, int pNumLine, int pTop, const SettingInfo& pSetting, int pCurLine);

@@ -1,5 +1,6 @@
 #include "quiz/gui/PicText.h"
 
+#include "common/Sjis.h"
 #include "platform/gui/Window.h"
 
 #include <QFontMetrics>
@@ -80,7 +81,7 @@ int VbKeyCode(int pQtKey)
 
 void PicText::SetScreenDpiForTest(qreal pDpi) { gTestDpi = pDpi; }
 
-PicText::PicText(QWidget* pParent) : QWidget(pParent), mGlyphs(65536, kUnknownGlyph)
+PicText::PicText(QWidget* pParent) : QWidget(pParent), mGlyphs(65536, kUnknownGlyph), mInk(65536, 0)
 {
     setObjectName(QStringLiteral("picText"));
     setFocusPolicy(Qt::StrongFocus);
@@ -111,14 +112,20 @@ void PicText::SetFontSize(float pPoints)
     f.setHintingPreference(QFont::PreferFullHinting);
     mFont = f;
     mRawFont = QRawFont::fromFont(f);
-    mAscent = QFontMetrics(f).ascent();
+    const QFontMetrics fm(f);
+    mAscent = fm.ascent();
+    mHeight = fm.height();
+    mWidthHalf = fm.horizontalAdvance(QLatin1Char('0'));
+    mWidthFull = fm.horizontalAdvance(QChar(0x3042));
     mFontSize = readBack;
     std::fill(mGlyphs.begin(), mGlyphs.end(), kUnknownGlyph);
+    std::fill(mInk.begin(), mInk.end(), 0);
     setFont(f);
 }
 
 void PicText::Clear()
 {
+    mInkOutside = false;
     if (mPainter)
         mPainter->fillRect(mImage.rect(), Qt::white);
     else
@@ -156,6 +163,18 @@ void PicText::Refresh(const QRect& pRect)
     update(pRect);
 }
 
+void PicText::RefreshNow()
+{
+    EndPainter();
+    repaint();
+}
+
+void PicText::RefreshNow(const QRect& pRect)
+{
+    EndPainter();
+    repaint(pRect);
+}
+
 quint32 PicText::GlyphOf(QChar pChar)
 {
     quint32& g = mGlyphs[pChar.unicode()];
@@ -170,6 +189,52 @@ quint32 PicText::GlyphOf(QChar pChar)
             g = kNoGlyph;
     }
     return g;
+}
+
+bool PicText::InkInCell(QChar pChar)
+{
+    quint8& ink = mInk[pChar.unicode()];
+    if (ink == 0) {
+        // Aliased glyphs at whole pixels always cover the same pixels: drawn once, looked at once.
+        const quint32 g = GlyphOf(pChar);
+        const int w = IsDoubleByte(pChar) ? mWidthFull : mWidthHalf;
+        bool inside = g != kNoGlyph && w > 0 && mHeight > 0;
+        if (inside) {
+            const int pad = mHeight;
+            QImage img(w + 2 * pad, mHeight + 2 * pad, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            {
+                QPainter p(&img);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setRenderHint(QPainter::TextAntialiasing, false);
+                p.setPen(Qt::black);
+                QGlyphRun run;
+                run.setRawFont(mRawFont);
+                const QPointF at(pad, pad + mAscent);
+                run.setRawData(&g, &at, 1);
+                p.drawGlyphRun(QPointF(0, 0), run);
+            }
+            const QRect cell(pad, pad, w, mHeight);
+            for (int y = 0; y < img.height() && inside; ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+                for (int x = 0; x < img.width(); ++x)
+                    if ((line[x] & 0xFFFFFF) != 0xFFFFFF && !cell.contains(x, y)) {
+                        inside = false;
+                        break;
+                    }
+            }
+        }
+        ink = inside ? 1 : 2;
+    }
+    return ink == 1;
+}
+
+bool PicText::InkInCells(const QChar* pChars, int pCount)
+{
+    for (int i = 0; i < pCount; ++i)
+        if (!pChars[i].isNull() && pChars[i] != QLatin1Char(' ') && !InkInCell(pChars[i]))
+            return false;
+    return true;
 }
 
 void PicText::PrintChars(const QChar* pChars, const int* pX, int pCount, int pY, const QColor& pColor)
@@ -188,6 +253,8 @@ void PicText::PrintChars(const QChar* pChars, const int* pX, int pCount, int pY,
             fallback = true;
             continue;
         }
+        if (!mInkOutside && !InkInCell(c))
+            mInkOutside = true;
         glyphs.append(g);
         pos.append(QPointF(pX[i], baseline));
     }
@@ -199,6 +266,7 @@ void PicText::PrintChars(const QChar* pChars, const int* pX, int pCount, int pY,
         p.drawGlyphRun(QPointF(0, 0), run);
     }
     if (fallback) {
+        mInkOutside = true; // another font's glyphs: where their ink goes is not looked at
         p.setFont(mFont);
         for (int i = 0; i < pCount; ++i) {
             const QChar c = pChars[i];

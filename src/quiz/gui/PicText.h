@@ -25,11 +25,19 @@ public:
 
     // All white.
     void Clear();
+    // Whether every glyph printed since the last Clear kept its ink inside its own cell (its column's
+    // width, the font's height), and whether pCount characters would: then printing those characters in
+    // white over the picture just cleared changes no pixel.
+    bool GlyphInkInCellsSinceClear() const { return !mInkOutside; }
+    bool InkInCells(const QChar* pChars, int pCount);
     // The painter on the image, begun on first use and ended by a refresh (or before a paint).
     QPainter& Painter();
-    // Makes what was drawn visible: the whole picture, or one rectangle of it.
+    // Makes what was drawn visible: the whole picture, or one rectangle of it; RefreshNow paints and
+    // shows it before returning.
     void Refresh();
     void Refresh(const QRect& pRect);
+    void RefreshNow();
+    void RefreshNow(const QRect& pRect);
 
     // Prints pCount characters, each with its top-left at (pX[i], pY), in pColor. Spaces and NULs are
     // skipped; characters the resolved font lacks are drawn one by one with font fallback.
@@ -63,14 +71,20 @@ protected:
 private:
     void EndPainter();
     quint32 GlyphOf(QChar pChar);
+    bool InkInCell(QChar pChar);
 
     QImage mImage;
     std::unique_ptr<QPainter> mPainter;
     QFont mFont;
     QRawFont mRawFont;
     int mAscent = 0;
+    int mHeight = 0;
+    int mWidthHalf = 0;
+    int mWidthFull = 0; // the advance of a double-byte character
+    bool mInkOutside = false;
     float mFontSize = 0.0f;
     std::vector<quint32> mGlyphs; // per UTF-16 unit; kUnknownGlyph until looked up
+    std::vector<quint8> mInk;     // per UTF-16 unit: 0 not yet looked at, 1 inside its cell, 2 not
 };
 
 // Key code of the original platform for a Qt key (0 for keys the page never sees).

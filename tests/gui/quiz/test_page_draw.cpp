@@ -295,4 +295,46 @@ TEST_P(PageGeometry, TextAndLineNumbersStandWhereTheRulesPutThem)
 INSTANTIATE_TEST_SUITE_P(LineSpacing, PageGeometry, ::testing::Values(4, 6),
                          [](const auto& pInfo) { return "LineSpace" + std::to_string(pInfo.param); });
 
+// A redraw prints no hidden answer (white on a page just cleared): the page must be the very image of one
+// that prints them, whatever the glyphs around and inside the blanks, at every font size, hidden and revealed.
+TEST_F(PageDraw, RedrawWithoutHiddenAnswersIsTheSameImage)
+{
+    const QStringList lines{QStringLiteral("Wj[gjpqy_]W|[「東京」]@（括弧）[ｶﾀｶﾅ]ｱ"),
+                            QStringLiteral("j[WMW]g[漢字〜かな]_[…―]y"), QStringLiteral("[ÿ]|[＿￣]|[|]q[Ｗ]Ｗ")};
+    WriteTxt("a.txt", lines + lines + lines);
+    for (const char* size : {"9.75", "11.25", "12.75"}) {
+        SCOPED_TRACE(size);
+        testsupport::WriteBytes(inst.path("bin/sokutoku.ini"),
+                                QByteArray("[setting]\r\nFontSize=") + size + "\r\nLineSpace=4\r\n");
+        delete f;
+        f = nullptr;
+        gDocument = Document{};
+        gBolTxtChecked = false;
+        Start("a.txt");
+        ASSERT_EQ(QString::number(gSetting.FontSize), QString::fromLatin1(size));
+        const Document& d = gDocument;
+        // Most answers are left out of the redraw; the overline reaches above its cell into the frame.
+        EXPECT_TRUE(f->picText->InkInCells(d.gBqAns[1].constData(), static_cast<int>(d.gBqAns[1].size())));
+        const QChar overline(0xFFE3);
+        EXPECT_FALSE(f->picText->InkInCells(&overline, 1));
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) // every other blank revealed
+                for (int k = 1; k <= d.NumBq(); k += 2)
+                    ClickBq(k);
+            f->VScroll_Change();
+            const QImage drawn = Img().copy();
+            DispTxt(*f->picText, d, gSetting, Top(), true);
+            ASSERT_TRUE(DispBq(*f->picText, d, gSetting, Top(), false).isEmpty());
+            DispLineNum(*f->picText, d.NumLine(), Top(), gSetting, d.gCurLine);
+            f->picText->Refresh();
+            ASSERT_EQ(drawn.size(), Img().size());
+            int differ = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    differ += drawn.pixel(x, y) != Img().pixel(x, y);
+            EXPECT_EQ(differ, 0) << "pass " << pass;
+        }
+    }
+}
+
 } // namespace

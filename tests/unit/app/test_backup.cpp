@@ -132,6 +132,39 @@ TEST_F(BackupTest, HotJournalOfAKilledWriterGivesASoundBackup)
     EXPECT_EQ(IntegrityCheck(db), "ok");
 }
 
+// The copy is taken inside a read transaction: another program's changes that are not committed yet are
+// not in it, and a database in write-ahead mode brings along what only its log holds.
+TEST_F(BackupTest, CopyHoldsTheCommittedStateOfAWriterAndOfAWriteAheadLog)
+{
+    const QString db = inst.path("db/tobira.sqlite3");
+    struct Case {
+        const char* name;
+        const char* setUp; // on a connection kept open during the backup
+    };
+    const Case cases[] = {
+        {"writer inside a transaction", "BEGIN; UPDATE t SET v = 'changed'; INSERT INTO t(v) VALUES ('row-new')"},
+        {"rows only in the log", "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                                 " INSERT INTO t(v) SELECT v FROM t; INSERT INTO t(v) SELECT v FROM t"},
+    };
+    const int committed[] = {300, 1200};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(MakeRowsDatabase(db, 300));
+        QDir(inst.path("db_backup")).removeRecursively();
+        QDir().mkpath(inst.path("db_backup"));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(db.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, cases[i].setUp, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        QString msg;
+        ASSERT_TRUE(backup(msg)) << msg.toStdString();
+        const QString copy = inst.path("db_backup/tobira_2025_0407-0930_05.sqlite3");
+        EXPECT_EQ(IntegrityCheck(copy), "ok");
+        EXPECT_EQ(CountCommittedRows(copy), committed[i]);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+}
+
 // A database another program is writing (it holds the exclusive lock) cannot be backed up: the copy
 // message, and nothing under today's stamp.
 TEST_F(BackupTest, DatabaseLockedByAWriterGivesTheCopyMessage)
