@@ -2,6 +2,7 @@
 
 #include "chooser/History.h"
 #include "chooser/gui/ListBoxLines.h"
+#include "chooser/gui/ProgressPanel.h"
 #include "common/AppContext.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
@@ -35,6 +36,7 @@ constexpr int kMargin = 8;
 constexpr int kListTop = 80;
 constexpr int kListHeight = 424;
 constexpr int kButtonWidth = 104;
+constexpr int kProgressHeight = 176; // the chart and calendar tabs below everything
 
 QColor PaleYellow() { return QColor(255, 255, 192); }
 
@@ -222,10 +224,15 @@ frmFile::frmFile(QWidget* pParent)
     lblSum[2] = makeLabel(this, QStringLiteral("lblSum_2"), QStringLiteral("問"));
     next(lblSum[2], belowList + 5, 20, 16);
 
+    const int progressTop = belowList + 28 + 8;
+    tabProgress = new chooser::ProgressPanel(this);
+    tabProgress->setObjectName(QStringLiteral("tabProgress"));
+
     // --- top right ------------------------------------------------------------------------------------
     cmdEnd = makeButton(this, QStringLiteral("cmdEnd"), QStringLiteral("終了(&Q)"));
     placePx(cmdEnd, innerW - kMargin - 92, 6, 92, 26);
     placePx(lblParentFolder, kMargin + 294, 8, innerW - kMargin - 92 - 12 - (kMargin + 294), 21);
+    placePx(tabProgress, kMargin, progressTop, innerW - 2 * kMargin, kProgressHeight);
 
     // The list first: arrow keys choose a file and Enter selects it.
     QWidget* const order[] = {lstFile, cmdSelect, cmdCancel, cmdEdit, cmdOpenFolder[0], cmdOpenFolder[1],
@@ -233,6 +240,7 @@ frmFile::frmFile(QWidget* pParent)
                               lstRecord, cmdEnd};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    setTabOrder(cmdEnd, tabProgress);
 
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -247,18 +255,24 @@ frmFile::frmFile(QWidget* pParent)
     connect(cmdInc[1], &QPushButton::clicked, this, [this] { cmdInc_Click(1); });
     connect(txtYmd, &QLineEdit::textChanged, this, [this] { txtYmd_Change(); });
     connect(txtWeekN, &QLineEdit::textChanged, this, [this] { txtWeekN_Change(); });
+    connect(lstFile, &QListWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(tabProgress, &chooser::ProgressPanel::SaveRequested, this, [this] { cmdSaveChart_Click(); });
     platform::SetActivateHandler(this, [this] { Form_Activate(); });
 
     const QMargins fr = platform::FormFrame();
     platform::SetFormSizePx(this, innerW + fr.left() + fr.right(),
-                            belowList + 28 + kMargin + 4 + fr.top() + fr.bottom());
+                            progressTop + kProgressHeight + kMargin + fr.top() + fr.bottom());
     setFixedSize(size());
     Form_Load();
 }
 
 QString frmFile::TxtFolder() const { return gParentFolder + QStringLiteral("/txt"); }
 
-void frmFile::RefreshFileList() { FillFileList(TxtFolder(), QStringLiteral("txt"), lstFile, &mFileCache); }
+void frmFile::RefreshFileList()
+{
+    FillFileList(TxtFolder(), QStringLiteral("txt"), lstFile, &mFileCache);
+    ApplyFileTips();
+}
 
 void frmFile::PlaceAtTop()
 {
@@ -297,6 +311,10 @@ void frmFile::Form_Activate()
     txtWeekN->setText(QStringLiteral("1"));
     gBolSkipChange = false;
     DispStudyRecord(chooser::WeekNOfText(txtWeekN->text()));
+    if (mPreselect) {
+        mPreselect = false;
+        PreselectLastFile();
+    }
     lstFile->setFocus();
 }
 

@@ -1,0 +1,208 @@
+#include "chooser/gui/StudyChart.h"
+
+#include "common/modFunction.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QCursor>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLineSeries>
+#include <QToolTip>
+#include <QValueAxis>
+#include <cmath>
+
+namespace chooser {
+
+namespace {
+
+// A top for an axis from 0 that is a round number of at most five steps, and the steps.
+void niceRange(qreal pMax, qreal& oTop, int& oTicks)
+{
+    if (pMax <= 0) {
+        oTop = 10;
+        oTicks = 3;
+        return;
+    }
+    const qreal unit = std::pow(10.0, std::floor(std::log10(pMax / 5)));
+    qreal step = unit;
+    for (const qreal m : {1.0, 2.0, 5.0, 10.0}) {
+        step = unit * m;
+        if (std::ceil(pMax / step - 1e-9) <= 5)
+            break;
+    }
+    step = std::max<qreal>(step, 1); // whole minutes and answers on the axes
+    const int steps = static_cast<int>(std::ceil(pMax / step - 1e-9));
+    oTop = step * std::max(steps, 1);
+    oTicks = std::max(steps, 1) + 1;
+}
+
+QValueAxis* makeValueAxis()
+{
+    auto* a = new QValueAxis;
+    a->setLabelFormat(QStringLiteral("%d"));
+    a->setMinorTickCount(0);
+    return a;
+}
+
+} // namespace
+
+QColor StudyChart::BarColor() { return QColor(0x3b, 0x82, 0xd6); }
+QColor StudyChart::LineColor() { return QColor(0xe6, 0x7e, 0x22); }
+
+StudyChart::StudyChart(QWidget* pParent) : QChartView(pParent)
+{
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 8, 2, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    // Beside the plot: the window has more room across than down.
+    chart->legend()->setAlignment(Qt::AlignRight);
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::NoFrame);
+
+    mMinutes = new QBarSet(QStringLiteral("学習時間（分）"));
+    mMinutes->setColor(BarColor());
+    mMinutes->setBorderColor(BarColor());
+    mBars = new QBarSeries;
+    mBars->setBarWidth(0.7);
+    mBars->append(mMinutes);
+    mAnswers = new QLineSeries;
+    mAnswers->setName(QStringLiteral("回答数（問）"));
+    mAnswers->setPen(QPen(LineColor(), 2));
+    mAnswers->setPointsVisible(true);
+    chart->addSeries(mBars);
+    chart->addSeries(mAnswers);
+
+    mDayAxis = new QCategoryAxis;
+    mDayAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    mDayAxis->setGridLineVisible(false);
+    mMinutesAxis = makeValueAxis();
+    mAnswersAxis = makeValueAxis();
+    mAnswersAxis->setGridLineVisible(false);
+    chart->addAxis(mDayAxis, Qt::AlignBottom);
+    chart->addAxis(mMinutesAxis, Qt::AlignLeft);
+    chart->addAxis(mAnswersAxis, Qt::AlignRight);
+    mBars->attachAxis(mDayAxis);
+    mBars->attachAxis(mMinutesAxis);
+    mAnswers->attachAxis(mDayAxis);
+    mAnswers->attachAxis(mAnswersAxis);
+
+    connect(mMinutes, &QBarSet::hovered, this, [this](bool pOn, int pIndex) { ShowTip(pOn, pIndex); });
+    connect(mAnswers, &QLineSeries::hovered, this,
+            [this](const QPointF& pPoint, bool pOn) { ShowTip(pOn, static_cast<int>(std::lround(pPoint.x()))); });
+    ApplyPalette();
+    SetDays({}, false);
+}
+
+void StudyChart::SetDays(const QVector<StudyDay>& pDays, bool pCut)
+{
+    mDays = pDays;
+    QList<qreal> minutes;
+    QList<QPointF> answers;
+    minutes.reserve(pDays.size());
+    answers.reserve(pDays.size());
+    qreal maxMin = 0;
+    qreal maxAns = 0;
+    for (qsizetype i = 0; i < pDays.size(); ++i) {
+        // Time that runs backwards (a clock set back) draws no bar; the tip still tells it.
+        const qreal m = std::max<qreal>(0, pDays.at(i).total.secs / 60.0);
+        const qreal a = static_cast<qreal>(pDays.at(i).total.answers);
+        minutes.append(m);
+        answers.append(QPointF(static_cast<qreal>(i), a));
+        maxMin = std::max(maxMin, m);
+        maxAns = std::max(maxAns, a);
+    }
+    // Replaced whole, not value by value: one change for the chart to lay out.
+    if (mMinutes->count() > 0)
+        mMinutes->remove(0, mMinutes->count());
+    mMinutes->append(minutes);
+    mAnswers->replace(answers);
+
+    qreal top = 0;
+    int ticks = 0;
+    niceRange(maxMin, top, ticks);
+    mMinutesAxis->setRange(0, top);
+    mMinutesAxis->setTickCount(ticks);
+    niceRange(maxAns, top, ticks);
+    mAnswersAxis->setRange(0, top);
+    mAnswersAxis->setTickCount(ticks);
+    mDayAxis->setRange(-0.5, std::max<qreal>(0.5, pDays.size() - 0.5));
+    mDayAxis->setTitleText(pCut ? QStringLiteral("直近53週間を表示しています") : QString());
+    Relabel();
+}
+
+QString StudyChart::BarToolTip(int pIndex) const
+{
+    return pIndex >= 0 && pIndex < mDays.size() ? DayTipText(mDays.at(pIndex)) : QString();
+}
+
+QStringList StudyChart::DayLabels() const { return mDayAxis->categoriesLabels(); }
+
+void StudyChart::Relabel()
+{
+    for (const QString& l : mDayAxis->categoriesLabels())
+        mDayAxis->remove(l);
+    const int n = static_cast<int>(mDays.size());
+    if (n == 0)
+        return;
+    // As many day labels as stand side by side; the date box's day is always one of them.
+    const QFontMetrics fm(mDayAxis->labelsFont());
+    const int labelW = fm.horizontalAdvance(QStringLiteral("2024/05/15(水)")) + 16;
+    const int plotW = std::max(1, width() - 90);
+    const int every = std::max(1, (n * labelW + plotW - 1) / plotW);
+    mDayAxis->setStartValue(-0.5);
+    for (int i = (n - 1) % every; i < n; i += every)
+        mDayAxis->append(FormatYmdWithWeekday(mDays.at(i).date), i);
+}
+
+void StudyChart::ShowTip(bool pOn, int pIndex)
+{
+    if (pOn && pIndex >= 0 && pIndex < mDays.size())
+        QToolTip::showText(QCursor::pos(), BarToolTip(pIndex), this);
+    else
+        QToolTip::hideText();
+}
+
+void StudyChart::ApplyPalette()
+{
+    // The window's own colours, so the chart reads on a light and on a dark desktop alike.
+    const QPalette pal = palette();
+    QChart* c = chart();
+    c->setBackgroundBrush(pal.color(QPalette::Base));
+    c->setBackgroundPen(Qt::NoPen);
+    c->legend()->setLabelColor(pal.color(QPalette::Text));
+    c->legend()->setFont(font());
+    QColor grid = pal.color(QPalette::Text);
+    grid.setAlphaF(0.18);
+    for (QAbstractAxis* a : {static_cast<QAbstractAxis*>(mDayAxis), static_cast<QAbstractAxis*>(mMinutesAxis),
+                             static_cast<QAbstractAxis*>(mAnswersAxis)}) {
+        a->setLabelsColor(pal.color(QPalette::Text));
+        a->setLabelsFont(font());
+        a->setTitleBrush(pal.color(QPalette::Text));
+        a->setTitleFont(font());
+        a->setLinePenColor(grid);
+        a->setGridLineColor(grid);
+    }
+}
+
+void StudyChart::resizeEvent(QResizeEvent* pEvent)
+{
+    QChartView::resizeEvent(pEvent);
+    Relabel();
+}
+
+void StudyChart::changeEvent(QEvent* pEvent)
+{
+    QChartView::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::PaletteChange || pEvent->type() == QEvent::FontChange)
+        ApplyPalette();
+}
+
+} // namespace chooser
