@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the installed program for the README, taken in a private X session as a learner sees it:
 # the sign-in window with its user list, then (once the program goes on past sign-in) the quiz page with
-# revealed blanks and the file chooser with a week of history. Each is a PNG of reduced colours.
+# revealed blanks and the file chooser with a week of history, its chart and its year calendar. Each is a
+# PNG of reduced colours.
 #
 #   bash tests/e2e/screenshots.sh BUILD_DIR SOURCE_DIR OUT_DIR
 # Prints the names of the pictures it wrote. scripts/screenshots.sh builds first and writes docs/img.
@@ -52,6 +53,13 @@ for d in 6 5 3 2 1; do
     done
 done
 
+# Earlier study on about six days in ten of the year before, for the calendar.
+sqlite3 "$DB" "WITH RECURSIVE n(d) AS (SELECT 8 UNION ALL SELECT d + 1 FROM n WHERE d < 364)
+  INSERT INTO t_tobira SELECT date('now', 'localtime', '-' || d || ' days'), '$USER_NAME', '08:00:00', '日本史_鎌倉時代',
+    date('now', 'localtime', '-' || d || ' days') || ' ' || time('08:00:00', '+' || ((d * 37) % 70 + 3) || ' minutes'),
+    (d * 13) % 40 + 5 FROM n WHERE (d * 7) % 10 < 6"
+sqlite3 "$DB" "UPDATE t_tobira SET ymd_sta = replace(ymd_sta, '-', '/'), dt_end = replace(dt_end, '-', '/')"
+
 e2e_start_program
 login=$(e2e_wait_window 'ログイン画面' 60 "$APP_PID")
 # Choosing the first list entry fills the name, as a returning learner does.
@@ -84,6 +92,12 @@ shoot "$quiz" quiz cut
 e2e_key "$quiz" alt+f
 chooser=$(e2e_wait_window 'ファイル選択' 60 "$APP_PID")
 shoot "$chooser" chooser
+
+# The year calendar, the other tab below the lists.
+cp "$WORK/b.png" "$WORK/chart.png"
+e2e_key "$chooser" alt+y
+e2e_wait_for 30 "the calendar tab" differs_from "$chooser" "$WORK/chart.png"
+shoot "$chooser" chooser-calendar
 
 e2e_key "$chooser" alt+q
 e2e_wait_exit "$APP_PID" 60

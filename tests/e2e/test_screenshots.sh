@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's pictures can be made: the screenshot run passes and writes small PNG files, all three
+# The README's pictures can be made: the screenshot run passes and writes small PNG files, all four
 # once the program goes on past sign-in to the chooser and the quiz window.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
@@ -12,7 +12,7 @@ E2E_ARTIFACTS="$BUILD/e2e-artifacts/test_screenshots" bash "$SRC/tests/e2e/scree
     fail "the screenshot run failed"
 expected="signin"
 if [ -f "$SRC/src/quiz/frmText.cpp" ] && [ -f "$SRC/src/chooser/frmFile.cpp" ]; then
-    expected="signin quiz chooser"
+    expected="signin quiz chooser chooser-calendar"
 fi
 for name in $expected; do
     f="$OUT/$name.png"

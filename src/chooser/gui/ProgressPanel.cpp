@@ -50,14 +50,18 @@ QImage ProgressPanel::Picture(const QString& pTitle)
         page = size();
     const QFontMetrics fm(font());
     const int titleH = fm.height() + 8;
-    const int calendarH = picCalendar->sizeHint().height();
+    // The page not shown may not have been laid out since: it gets the shown one's size first.
+    for (QWidget* w : {static_cast<QWidget*>(picChart), static_cast<QWidget*>(picCalendar)})
+        if (w->size() != page)
+            w->resize(page);
+    const int calendarH = picCalendar->GridFor(page).origin.y() + 7 * picCalendar->GridFor(page).pitch +
+                          fm.height() + 12;
     QImage img(page.width(), titleH + page.height() + 4 + calendarH, QImage::Format_RGB32);
     img.fill(palette().color(QPalette::Base));
     QPainter p(&img);
     p.setFont(font());
     p.setPen(palette().color(QPalette::Text));
     p.drawText(QPoint(8, 4 + fm.ascent()), pTitle);
-    // The tab not shown has not been laid out since: it gets the shown one's size first.
     QChart* chart = picChart->chart();
     const QRectF source(QPointF(0, 0), QSizeF(page));
     if (chart->size() != source.size()) {
@@ -65,7 +69,7 @@ QImage ProgressPanel::Picture(const QString& pTitle)
         picChart->scene()->setSceneRect(source);
     }
     picChart->scene()->render(&p, QRectF(QPointF(0, titleH), QSizeF(page)), source);
-    p.drawImage(0, titleH + page.height() + 4, picCalendar->Picture(QSize(page.width(), calendarH)));
+    p.drawImage(QPoint(0, titleH + page.height() + 4), picCalendar->Picture(page), QRect(0, 0, page.width(), calendarH));
     return img;
 }
 

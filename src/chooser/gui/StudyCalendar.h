@@ -29,8 +29,13 @@ public:
 
     QSize sizeHint() const override;
 
-    static constexpr int kCell = 11; // pixels of a day's square
-    static constexpr int kPitch = 13;
+    // The grid for a widget of pSize: cells as large as fit (from 9 to 14 pixels a side), centred.
+    struct Grid {
+        QPoint origin; // top left of the first week's Monday
+        int pitch = 13;
+        int cell = 11;
+    };
+    Grid GridFor(const QSize& pSize) const;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -39,7 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
-    QPoint GridOrigin() const;
+    QRect CellRect(const Grid& pGrid, const QDate& pDate) const;
     void Draw(QPainter& pPainter, const QSize& pSize) const;
 
     QVector<StudyDay> mDays;

@@ -20,7 +20,8 @@ namespace chooser {
 
 namespace {
 
-// A top for an axis from 0 that is a round number of at most five steps, and the steps.
+// A top for an axis from 0: a round number of at most five steps, above the highest value so that no
+// bar runs into the top of the plot.
 void niceRange(qreal pMax, qreal& oTop, int& oTicks)
 {
     if (pMax <= 0) {
@@ -28,17 +29,16 @@ void niceRange(qreal pMax, qreal& oTop, int& oTicks)
         oTicks = 3;
         return;
     }
-    const qreal unit = std::pow(10.0, std::floor(std::log10(pMax / 5)));
+    const qreal unit = std::max<qreal>(1, std::pow(10.0, std::floor(std::log10(pMax / 5))));
     qreal step = unit;
     for (const qreal m : {1.0, 2.0, 5.0, 10.0}) {
-        step = unit * m;
-        if (std::ceil(pMax / step - 1e-9) <= 5)
+        step = unit * m; // whole minutes and answers on the axes
+        if (std::floor(pMax / step) + 1 <= 5)
             break;
     }
-    step = std::max<qreal>(step, 1); // whole minutes and answers on the axes
-    const int steps = static_cast<int>(std::ceil(pMax / step - 1e-9));
-    oTop = step * std::max(steps, 1);
-    oTicks = std::max(steps, 1) + 1;
+    const int steps = static_cast<int>(std::floor(pMax / step)) + 1;
+    oTop = step * steps;
+    oTicks = steps + 1;
 }
 
 QValueAxis* makeValueAxis()
