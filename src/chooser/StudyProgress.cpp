@@ -22,7 +22,7 @@ QVector<StudyDay> MakeStudyDays(const QVector<store::DayTotal>& pTotals, const Q
         days[i].date = pFirst.addDays(i);
     for (const store::DayTotal& t : pTotals) {
         // The day a record is listed under: its first ten characters, as the history heads days.
-        const QDate d = QDate::fromString(t.ymd, QStringLiteral("yyyy/MM/dd"));
+        const QDate d = QDate::fromString(t.ymd.left(10), QStringLiteral("yyyy/MM/dd"));
         const qint64 i = d.isValid() ? pFirst.daysTo(d) : -1;
         if (i < 0 || i >= n)
             continue;
@@ -34,7 +34,7 @@ QVector<StudyDay> MakeStudyDays(const QVector<store::DayTotal>& pTotals, const Q
     return days;
 }
 
-Progress MakeProgress(const QVector<store::DayTotal>& pTotals, const QDate& pLast, int pWeekN, int pStudyDaysBefore)
+Progress MakeProgress(const QVector<store::DayTotal>& pTotals, const QDate& pLast, int pWeekN)
 {
     Progress p;
     p.last = pLast;
@@ -47,61 +47,30 @@ Progress MakeProgress(const QVector<store::DayTotal>& pTotals, const QDate& pLas
     p.chart = all.mid(all.size() - chartDays);
     p.year = all.mid(all.size() - (yearFirst.daysTo(pLast) + 1));
 
-    // Runs of study days; the first one goes on before the calendar.
     int run = 0;
-    for (qsizetype i = 0; i < p.year.size(); ++i) {
-        if (!p.year.at(i).studied) {
-            run = 0;
-            continue;
-        }
-        run = (run == 0 && i == 0) ? 1 + pStudyDaysBefore : run + 1;
+    for (const StudyDay& d : p.year) {
+        run = d.studied ? run + 1 : 0;
         p.longest = std::max(p.longest, run);
     }
     // A day without study yet keeps the streak of the day before.
     const qsizetype n = p.year.size();
-    if (n > 0 && p.year.at(n - 1).studied)
-        p.streak = run;
-    else if (n > 1 && p.year.at(n - 2).studied) {
-        int k = 0;
-        for (qsizetype i = n - 2; i >= 0 && p.year.at(i).studied; --i)
-            ++k;
-        p.streak = k == n - 1 ? k + pStudyDaysBefore : k;
-    }
+    qsizetype end = n - 1;
+    if (n > 1 && !p.year.at(end).studied)
+        --end;
+    qsizetype i = end;
+    while (i >= 0 && p.year.at(i).studied)
+        --i;
+    p.streak = static_cast<int>(end - i);
+    p.streakFromFirst = p.streak > 0 && i < 0;
     return p;
-}
-
-int CountStudyDaysBefore(const QStringList& pDaysNewestFirst, const QDate& pBefore)
-{
-    int count = 0;
-    QDate want = pBefore.addDays(-1);
-    for (const QString& ymd : pDaysNewestFirst) {
-        const QDate d = QDate::fromString(ymd, QStringLiteral("yyyy/MM/dd"));
-        if (!d.isValid() || d > want)
-            continue; // not a day the history heads, or one counted already
-        if (d < want)
-            break;
-        ++count;
-        want = want.addDays(-1);
-    }
-    return count;
 }
 
 Progress LoadProgress(const QDate& pLast, int pWeekN, const QString& pUserName)
 {
-    const QDate yearFirst = CalendarFirstDay(pLast);
-    const QDate first = std::min(yearFirst, pLast.addDays(-(std::min(pWeekN * 7, kMaxChartDays) - 1)));
+    const QDate first = std::min(CalendarFirstDay(pLast), pLast.addDays(-(std::min(pWeekN * 7, kMaxChartDays) - 1)));
     QVector<store::DayTotal> totals;
     store::SelectDayTotals(first, pLast, pUserName, totals);
-    const QString yearFirstYmd = FormatYmdText(yearFirst);
-    int before = 0;
-    const bool reachesBack = std::any_of(totals.cbegin(), totals.cend(),
-                                         [&](const store::DayTotal& t) { return t.ymd == yearFirstYmd; });
-    if (reachesBack) {
-        QStringList days;
-        store::SelectStudyDaysBefore(yearFirst, pUserName, days);
-        before = CountStudyDaysBefore(days, yearFirst);
-    }
-    return MakeProgress(totals, pLast, pWeekN, before);
+    return MakeProgress(totals, pLast, pWeekN);
 }
 
 int ShadeLevel(const StudyDay& pDay)
@@ -142,10 +111,11 @@ QString totalLines(const store::StudyTotal& pTotal)
 
 QString DayTipText(const StudyDay& pDay) { return FormatYmdWithWeekday(pDay.date) + QLatin1Char('\n') + totalLines(pDay.total); }
 
-QString StreakText(int pStreak, int pLongest)
+QString StreakText(const Progress& pProgress)
 {
-    return QStringLiteral("連続学習 ") + QString::number(pStreak) + QStringLiteral("日　この1年の最長 ") +
-           QString::number(pLongest) + QStringLiteral("日");
+    return QStringLiteral("連続学習 ") + QString::number(pProgress.streak) +
+           (pProgress.streakFromFirst ? QStringLiteral("日以上") : QStringLiteral("日")) +
+           QStringLiteral("　この1年の最長 ") + QString::number(pProgress.longest) + QStringLiteral("日");
 }
 
 QString FileTipText(const store::FileTotal* pTotal)

@@ -25,7 +25,8 @@ struct Progress {
     bool chartCut = false;   // the range is longer than the chart
     QVector<StudyDay> year;  // the calendar: CalendarFirstDay(last) .. last
     int streak = 0;          // study days in a row up to last (or up to the day before, when last has none)
-    int longest = 0;         // the longest such run that has a day in the calendar
+    bool streakFromFirst = false; // ... since the calendar's first day: it may go back further
+    int longest = 0;         // the longest such run in the calendar
 };
 
 // Monday of the week 52 weeks before the week of pLast: the calendar's 53 weeks end with pLast's.
@@ -34,15 +35,11 @@ QDate CalendarFirstDay(const QDate& pLast);
 // The days pFirst..pLast with the totals of pTotals (days without records are zero).
 QVector<StudyDay> MakeStudyDays(const QVector<store::DayTotal>& pTotals, const QDate& pFirst, const QDate& pLast);
 
-// The progress of pWeekN weeks ending pLast from the day totals of CalendarFirstDay(pLast) - 6 .. pLast at
-// least; pStudyDaysBefore: study days in a row just before the calendar's first day.
-Progress MakeProgress(const QVector<store::DayTotal>& pTotals, const QDate& pLast, int pWeekN, int pStudyDaysBefore);
+// The progress of pWeekN weeks ending pLast from the day totals of at least the calendar's and the chart's
+// days.
+Progress MakeProgress(const QVector<store::DayTotal>& pTotals, const QDate& pLast, int pWeekN);
 
-// The study days in a row that end the day before pBefore, from day texts newest first.
-int CountStudyDaysBefore(const QStringList& pDaysNewestFirst, const QDate& pBefore);
-
-// The progress of pUserName from the records: one grouped query, and a second only when the streak
-// reaches back past the calendar.
+// The progress of pUserName from the records: one grouped query.
 Progress LoadProgress(const QDate& pLast, int pWeekN, const QString& pUserName);
 
 // The calendar's shade of a day: 0 without study, then 1 under 15 minutes, 2 under 30, 3 under an hour, 4.
@@ -54,8 +51,8 @@ QString StudyTimeText(qint64 pSecs);
 // The tip of a day in the chart and the calendar: date, time, answers, runs, one a line.
 QString DayTipText(const StudyDay& pDay);
 
-// The line under the calendar.
-QString StreakText(int pStreak, int pLongest);
+// The line under the calendar; a streak as old as the calendar is "at least" as long.
+QString StreakText(const Progress& pProgress);
 
 // The tip of a file entry; pTotal null: the learner has not studied it.
 QString FileTipText(const store::FileTotal* pTotal);

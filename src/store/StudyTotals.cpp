@@ -18,8 +18,8 @@ QLatin1String valueText(sqlite3_value* pValue)
     return p ? QLatin1String(p, static_cast<qsizetype>(std::strlen(p))) : QLatin1String();
 }
 
-// The aggregates behind the grouped queries: SQL groups the records, the time and run rules stay those
-// of the history, in C++. Arguments: ymd_sta, hms_sta, file_name, dt_end.
+// The aggregate behind the grouped queries: SQL groups the records, the time and run rules stay those of
+// the history, in C++. Arguments: ymd_sta, hms_sta, file_name, dt_end; the result is a SpanSum as a blob.
 struct SpanSum {
     qint64 secs;
     qint64 runs;
@@ -45,33 +45,31 @@ void spanStep(sqlite3_context* pCtx, int pArgc, sqlite3_value** pArgv)
 
 void spanFinal(sqlite3_context* pCtx)
 {
+    SpanSum zero{0, 0};
     const auto* sum = static_cast<SpanSum*>(sqlite3_aggregate_context(pCtx, 0));
-    const bool runs = sqlite3_user_data(pCtx) != nullptr;
-    sqlite3_result_int64(pCtx, sum ? (runs ? sum->runs : sum->secs) : 0);
+    sqlite3_result_blob(pCtx, sum ? sum : &zero, sizeof(SpanSum), SQLITE_TRANSIENT);
 }
 
-int gRunsFlag = 1;
-
-// Registered on the connection before each grouped query: a connection opened since has them too.
-void registerAggregates()
+// Registered on the connection before each grouped query: a connection opened since has it too.
+void registerAggregate()
 {
-    sqlite3_create_function_v2(gDbHandle, "study_secs", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                               spanStep, spanFinal, nullptr);
-    sqlite3_create_function_v2(gDbHandle, "study_runs", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &gRunsFlag, nullptr,
+    sqlite3_create_function_v2(gDbHandle, "study_span", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                spanStep, spanFinal, nullptr);
 }
 
-const QString kTotals = QStringLiteral("study_secs(ymd_sta, hms_sta, file_name, dt_end),"
-                                       " IFNULL(SUM(num_answer), 0), study_runs(ymd_sta, hms_sta, file_name, dt_end)");
+const QString kTotals = QStringLiteral("study_span(ymd_sta, hms_sta, file_name, dt_end), IFNULL(SUM(num_answer), 0)");
 
 QString colText(sqlite3_stmt* pStmt, int pCol) { return Utf8PtrToString(SQLite3ColumnText(pStmt, pCol)); }
 
 store::StudyTotal totalOfCols(sqlite3_stmt* pStmt, int pFirstCol)
 {
     store::StudyTotal t;
-    t.secs = sqlite3_column_int64(pStmt, pFirstCol);
+    SpanSum sum{0, 0};
+    if (sqlite3_column_bytes(pStmt, pFirstCol) == sizeof(SpanSum))
+        std::memcpy(&sum, sqlite3_column_blob(pStmt, pFirstCol), sizeof(SpanSum));
+    t.secs = sum.secs;
+    t.runs = static_cast<int>(sum.runs);
     t.answers = sqlite3_column_int64(pStmt, pFirstCol + 1);
-    t.runs = static_cast<int>(sqlite3_column_int64(pStmt, pFirstCol + 2));
     return t;
 }
 
@@ -86,10 +84,11 @@ void SelectDayTotals(const QDate& pFirst, const QDate& pLast, const QString& pUs
     oDays.clear();
     if (!gDbHandle)
         return;
-    registerAggregates();
-    StepQuery(QStringLiteral("SELECT substr(ymd_sta, 1, 10) AS ymd, ") + kTotals +
+    registerAggregate();
+    // Grouped by the stored text, so that the rows come in the index's order with nothing to sort.
+    StepQuery(QStringLiteral("SELECT ymd_sta, ") + kTotals +
                   QStringLiteral(" FROM t_tobira WHERE ymd_sta BETWEEN ? AND ? AND user_name = ? AND num_answer >= 1"
-                                 " GROUP BY ymd ORDER BY ymd"),
+                                 " GROUP BY ymd_sta ORDER BY ymd_sta"),
               {ymdText(pFirst), ymdText(pLast), pUserName},
               [&](sqlite3_stmt* pStmt) { oDays.append({colText(pStmt, 0), totalOfCols(pStmt, 1)}); });
 }
@@ -99,21 +98,11 @@ void SelectFileTotals(const QString& pUserName, QVector<FileTotal>& oFiles)
     oFiles.clear();
     if (!gDbHandle)
         return;
-    registerAggregates();
+    registerAggregate();
     StepQuery(QStringLiteral("SELECT file_name, MAX(ymd_sta || ' ' || hms_sta), ") + kTotals +
                   QStringLiteral(" FROM t_tobira WHERE user_name = ? AND num_answer >= 1 GROUP BY file_name"),
               {pUserName},
               [&](sqlite3_stmt* pStmt) { oFiles.append({colText(pStmt, 0), colText(pStmt, 1), totalOfCols(pStmt, 2)}); });
-}
-
-void SelectStudyDaysBefore(const QDate& pBefore, const QString& pUserName, QStringList& oDays)
-{
-    oDays.clear();
-    if (!gDbHandle)
-        return;
-    StepQuery(QStringLiteral("SELECT DISTINCT substr(ymd_sta, 1, 10) AS ymd FROM t_tobira"
-                             " WHERE ymd_sta < ? AND user_name = ? AND num_answer >= 1 ORDER BY ymd DESC"),
-              {ymdText(pBefore), pUserName}, [&](sqlite3_stmt* pStmt) { oDays.append(colText(pStmt, 0)); });
 }
 
 } // namespace store

@@ -16,7 +16,7 @@ struct StudyTotal {
 };
 
 struct DayTotal {
-    QString ymd; // the day as the history heads it, "yyyy/mm/dd" (a record's first ten characters)
+    QString ymd; // ymd_sta as stored; the history lists a record under its first ten characters
     StudyTotal total;
 };
 
@@ -26,13 +26,10 @@ struct FileTotal {
     StudyTotal total;
 };
 
-// The days from pFirst to pLast of pUserName that hold records, oldest first: one grouped query.
+// The ymd_sta texts from pFirst to pLast of pUserName that hold records, in text order: one grouped query.
 void SelectDayTotals(const QDate& pFirst, const QDate& pLast, const QString& pUserName, QVector<DayTotal>& oDays);
 
 // Every question file pUserName has records of: one grouped query.
 void SelectFileTotals(const QString& pUserName, QVector<FileTotal>& oFiles);
-
-// The days before pBefore on which pUserName has records, newest first, as "yyyy/mm/dd" texts.
-void SelectStudyDaysBefore(const QDate& pBefore, const QString& pUserName, QStringList& oDays);
 
 } // namespace store

@@ -1,9 +1,16 @@
 // The chooser's two refreshes, each as a ratio to a floor measured in the same run:
 //  - an activation's file list over 1,000 question files of 100 lines (floor: reading and decoding
 //    those files once), with the list's cache warm as at every activation after the first, and cold;
+//    and the same rebuild as the window makes it, with every entry's tip from the study records;
 //  - the history for 53 weeks, list filled and both totals, over 100,000 records of 10 learners
-//    (floor: one plain query of the same rows through the SQLite C API).
+//    (floor: one plain query of the same rows through the SQLite C API);
+//  - the chart's and calendar's figures for those 53 weeks, and drawing the calendar once it is cached
+//    (floor: the history's list and totals alone).
 #include "chooser/FileList.h"
+#include "chooser/History.h"
+#include "chooser/StudyProgress.h"
+#include "chooser/gui/ProgressPanel.h"
+#include "chooser/gui/StudyCalendar.h"
 #include "chooser/frmFile.h"
 #include "chooser/gui/ListBoxLines.h"
 #include "common/AppContext.h"
@@ -16,6 +23,10 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
@@ -54,12 +65,14 @@ constexpr int kFiles = 1000;
 constexpr int kLines = 100;
 
 struct TxtFolder {
-    QTemporaryDir dir;
+    QTemporaryDir dir; // a data root: the files are in its txt folder
     QString folder;
     QStringList paths;
     TxtFolder()
     {
-        folder = dir.path();
+        folder = dir.filePath(QStringLiteral("txt"));
+        if (!QDir().mkpath(folder))
+            Fail("cannot make the txt folder");
         // Lines of 40 to 100 bytes, Japanese text around one to three blanks.
         const QString parts[] = {QStringLiteral("鎌倉幕府を開いたのは"), QStringLiteral("[源頼朝]"), QStringLiteral("である。"),
                                  QStringLiteral("承久の乱の後に"), QStringLiteral("[六波羅探題]"), QStringLiteral("が置かれ"),
@@ -73,7 +86,7 @@ struct TxtFolder {
                     line += parts[rng() % 8];
                 bytes += ToSjis(line) + "\r\n";
             }
-            const QString path = dir.filePath(QStringLiteral("問題%1.txt").arg(f, 4, 10, QLatin1Char('0')));
+            const QString path = folder + QStringLiteral("/問題%1.txt").arg(f, 4, 10, QLatin1Char('0'));
             if (!testsupport::WriteBytes(path, bytes))
                 Fail("cannot write a question file");
             paths << path;
@@ -173,8 +186,9 @@ void plainQuery(sqlite3* pDb, const QDate& pEnd, int pDays)
     benchmark::DoNotOptimize(rows);
 }
 
-// pChanging: every other refresh ends a day earlier, so that every line of the list changes.
-void BM_HistoryRefresh(benchmark::State& state, bool pChanging)
+// pChanging: every other refresh ends a day earlier, so that every line of the list changes. pShown: the
+// window on the screen with its chart, which then lays out its bars at every refresh.
+void BM_HistoryRefresh(benchmark::State& state, bool pChanging, bool pShown = false)
 {
     History& h = history();
     h.inst.activate();
@@ -188,6 +202,10 @@ void BM_HistoryRefresh(benchmark::State& state, bool pChanging)
     f->txtWeekN->setText("53");
     f->gBolSkipChange = false;
     const QString days[2] = {today.toString("yyyy/MM/dd"), today.addDays(-1).toString("yyyy/MM/dd")};
+    if (pShown) {
+        f->show();
+        QApplication::processEvents();
+    }
     int k = 0;
     Clock::duration total{};
     for (auto _ : state) {
@@ -201,6 +219,7 @@ void BM_HistoryRefresh(benchmark::State& state, bool pChanging)
         total += Clock::now() - t0;
     }
     state.counters["lines"] = f->lstRecord->count();
+    f->hide();
     sqlite3* db = nullptr;
     sqlite3_open_v2(h.inst.dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     reportRatio(state, total, [&] { plainQuery(db, today, 53 * 7); });
@@ -209,11 +228,101 @@ void BM_HistoryRefresh(benchmark::State& state, bool pChanging)
     gDbHandle = nullptr;
 }
 
+// The history's list and totals as a refresh makes them, without the chart and calendar.
+void listRefresh(frmFile* f, const QDate& pEnd)
+{
+    const QDateTime end(pEnd, QTime(0, 0), Qt::UTC);
+    QStringList rows;
+    DBSelRecTobira(end, 53 * 7, kLearner, rows, true);
+    QStringList lines;
+    MakeRecordLines(rows, end, 53 * 7, lines, true);
+    SetListFromArray(lines, f->lstRecord);
+    int secs = 0;
+    if (!store::SumTimeOfRecordRows(rows, secs))
+        secs = DBSelSumTimeTobira(end, 53 * 7, kLearner);
+    f->lblSumTime->setText(GetTimeStrFromSec(secs));
+    f->lblSumAns->setText(QString::number(DBSelSumAnsTobira(end, 53 * 7, kLearner)));
+}
+
+frmFile* openHistory()
+{
+    History& h = history();
+    h.inst.activate();
+    gUserName = kLearner;
+    if (LoadSqliteLibrary(QString()) != 0 || OpenDB(h.inst.dbPath(), gDbHandle) != 0)
+        Fail("cannot open the database");
+    return frmFile::Instance();
+}
+
+void closeHistory()
+{
+    SQLite3Close(gDbHandle);
+    gDbHandle = nullptr;
+}
+
+void BM_ProgressData(benchmark::State& state)
+{
+    frmFile* f = openHistory();
+    const QDate today = platform::Now().date();
+    Clock::duration total{};
+    int days = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const chooser::Progress p = chooser::LoadProgress(today, 53, kLearner);
+        total += Clock::now() - t0;
+        days = static_cast<int>(p.chart.size() + p.year.size());
+    }
+    state.counters["days"] = days;
+    reportRatio(state, total, [&] { listRefresh(f, today); });
+    closeHistory();
+}
+
+void BM_CalendarDraw(benchmark::State& state)
+{
+    frmFile* f = openHistory();
+    const QDate today = platform::Now().date();
+    chooser::StudyCalendar* cal = f->tabProgress->picCalendar;
+    cal->resize(941, 148); // as the window lays it out
+    cal->SetDays(chooser::LoadProgress(today, 53, kLearner).year, QStringLiteral("連続学習 3日"));
+    QImage target(cal->size(), QImage::Format_RGB32);
+    cal->render(&target); // draws the image it keeps
+    Clock::duration total{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        cal->render(&target);
+        total += Clock::now() - t0;
+    }
+    reportRatio(state, total, [&] { listRefresh(f, today); });
+    closeHistory();
+}
+
+// The window's own rebuild of its file list (as every activation makes it): entries and their tips.
+void BM_FileListWithTips(benchmark::State& state)
+{
+    TxtFolder& t = txtFolder();
+    frmFile* f = openHistory();
+    gParentFolder = t.dir.path();
+    f->cmdRefresh_Click(); // warm, as at every activation after the first
+    if (f->lstFile->count() != kFiles || f->lstFile->item(0)->toolTip().isEmpty())
+        Fail("the list has no tips");
+    Clock::duration total{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        f->cmdRefresh_Click();
+        total += Clock::now() - t0;
+    }
+    reportRatio(state, total, readAllOnce);
+    closeHistory();
+}
 
 BENCHMARK_CAPTURE(BM_FileList, activation_cached, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FileList, first_build, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistoryRefresh, activation, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistoryRefresh, other_end_date, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HistoryRefresh, other_end_date_chart_shown, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileListWithTips)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

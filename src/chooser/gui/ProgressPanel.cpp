@@ -40,7 +40,7 @@ ProgressPanel::ProgressPanel(QWidget* pParent) : QTabWidget(pParent)
 void ProgressPanel::ShowProgress(const Progress& pProgress)
 {
     picChart->SetDays(pProgress.chart, pProgress.chartCut);
-    picCalendar->SetDays(pProgress.year, StreakText(pProgress.streak, pProgress.longest));
+    picCalendar->SetDays(pProgress.year, StreakText(pProgress));
 }
 
 QImage ProgressPanel::Picture(const QString& pTitle)
@@ -62,6 +62,7 @@ QImage ProgressPanel::Picture(const QString& pTitle)
     p.setFont(font());
     p.setPen(palette().color(QPalette::Text));
     p.drawText(QPoint(8, 4 + fm.ascent()), pTitle);
+    picChart->ApplyDays();
     QChart* chart = picChart->chart();
     const QRectF source(QPointF(0, 0), QSizeF(page));
     if (chart->size() != source.size()) {

@@ -104,16 +104,28 @@ StudyChart::StudyChart(QWidget* pParent) : QChartView(pParent)
 void StudyChart::SetDays(const QVector<StudyDay>& pDays, bool pCut)
 {
     mDays = pDays;
+    mCut = pCut;
+    mPending = true;
+    // Laying out a year of bars costs more than the figures behind them: only for a chart on the screen.
+    if (isVisible())
+        ApplyDays();
+}
+
+void StudyChart::ApplyDays()
+{
+    if (!mPending)
+        return;
+    mPending = false;
     QList<qreal> minutes;
     QList<QPointF> answers;
-    minutes.reserve(pDays.size());
-    answers.reserve(pDays.size());
+    minutes.reserve(mDays.size());
+    answers.reserve(mDays.size());
     qreal maxMin = 0;
     qreal maxAns = 0;
-    for (qsizetype i = 0; i < pDays.size(); ++i) {
+    for (qsizetype i = 0; i < mDays.size(); ++i) {
         // Time that runs backwards (a clock set back) draws no bar; the tip still tells it.
-        const qreal m = std::max<qreal>(0, pDays.at(i).total.secs / 60.0);
-        const qreal a = static_cast<qreal>(pDays.at(i).total.answers);
+        const qreal m = std::max<qreal>(0, mDays.at(i).total.secs / 60.0);
+        const qreal a = static_cast<qreal>(mDays.at(i).total.answers);
         minutes.append(m);
         answers.append(QPointF(static_cast<qreal>(i), a));
         maxMin = std::max(maxMin, m);
@@ -133,8 +145,8 @@ void StudyChart::SetDays(const QVector<StudyDay>& pDays, bool pCut)
     niceRange(maxAns, top, ticks);
     mAnswersAxis->setRange(0, top);
     mAnswersAxis->setTickCount(ticks);
-    mDayAxis->setRange(-0.5, std::max<qreal>(0.5, pDays.size() - 0.5));
-    mDayAxis->setTitleText(pCut ? QStringLiteral("直近53週間を表示しています") : QString());
+    mDayAxis->setRange(-0.5, std::max<qreal>(0.5, mDays.size() - 0.5));
+    mDayAxis->setTitleText(mCut ? QStringLiteral("直近53週間を表示しています") : QString());
     Relabel();
 }
 
@@ -196,6 +208,12 @@ void StudyChart::resizeEvent(QResizeEvent* pEvent)
 {
     QChartView::resizeEvent(pEvent);
     Relabel();
+}
+
+void StudyChart::showEvent(QShowEvent* pEvent)
+{
+    ApplyDays();
+    QChartView::showEvent(pEvent);
 }
 
 void StudyChart::changeEvent(QEvent* pEvent)

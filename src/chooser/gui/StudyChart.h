@@ -18,8 +18,10 @@ class StudyChart : public QChartView {
 public:
     explicit StudyChart(QWidget* pParent = nullptr);
 
-    // One bar and one point a day, oldest first; pCut: the days are the end of a longer range.
+    // One bar and one point a day, oldest first; pCut: the days are the end of a longer range. A chart
+    // that is not shown takes them when it is (or when drawn for a picture).
     void SetDays(const QVector<StudyDay>& pDays, bool pCut);
+    void ApplyDays();
 
     const QVector<StudyDay>& Days() const { return mDays; }
     // What hovering the bar (or the point) of day pIndex shows.
@@ -38,6 +40,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
 
 private:
@@ -46,6 +49,8 @@ private:
     void ShowTip(bool pOn, int pIndex);
 
     QVector<StudyDay> mDays;
+    bool mCut = false;
+    bool mPending = false; // mDays not yet in the series
     QBarSet* mMinutes = nullptr;
     QBarSeries* mBars = nullptr;
     QLineSeries* mAnswers = nullptr;

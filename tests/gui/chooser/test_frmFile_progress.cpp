@@ -267,7 +267,7 @@ TEST_F(FrmFileProgress, StreakLineFollowsTheDateBox)
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
 }
 
-TEST_F(FrmFileProgress, AStreakLongerThanTheCalendarCountsWhole)
+TEST_F(FrmFileProgress, AStreakAsOldAsTheCalendarIsAtLeastThatLong)
 {
     const QDate today(2024, 5, 15);
     for (int k = 0; k < 400; ++k)
@@ -277,7 +277,7 @@ TEST_F(FrmFileProgress, AStreakLongerThanTheCalendarCountsWhole)
         line = calendar(f)->StreakLine();
         close(f);
     });
-    EXPECT_EQ(line, QStringLiteral("連続学習 400日　この1年の最長 400日"));
+    EXPECT_EQ(line, QStringLiteral("連続学習 367日以上　この1年の最長 367日"));
 }
 
 TEST_F(FrmFileProgress, CalendarCellsShowTheirDaysTip)

@@ -30,7 +30,7 @@ TEST(MakeProgress, ChartAndCalendarDays)
 {
     const QDate last(2024, 5, 15);
     const QVector<store::DayTotal> totals{day(last, 600, 10, 2), day(last.addDays(-2), 60), day(QDate(2024, 1, 1), 5)};
-    const Progress one = MakeProgress(totals, last, 1, 0);
+    const Progress one = MakeProgress(totals, last, 1);
     ASSERT_EQ(one.chart.size(), 7);
     EXPECT_EQ(one.chart.first().date, QDate(2024, 5, 9));
     EXPECT_EQ(one.chart.last().total.secs, 600);
@@ -41,11 +41,11 @@ TEST(MakeProgress, ChartAndCalendarDays)
     EXPECT_EQ(one.year.last().date, last);
     EXPECT_EQ(one.year.size(), 52 * 7 + 3);
 
-    const Progress long60 = MakeProgress(totals, last, 60, 0);
+    const Progress long60 = MakeProgress(totals, last, 60);
     EXPECT_EQ(long60.chart.size(), kMaxChartDays);
     EXPECT_TRUE(long60.chartCut);
     EXPECT_EQ(long60.chart.last().date, last);
-    const Progress exact53 = MakeProgress(totals, last, 53, 0);
+    const Progress exact53 = MakeProgress(totals, last, 53);
     EXPECT_EQ(exact53.chart.size(), kMaxChartDays);
     EXPECT_FALSE(exact53.chartCut);
 }
@@ -56,47 +56,32 @@ TEST(MakeProgress, Streaks)
     struct Case {
         const char* label;
         QVector<int> daysBack; // studied days, counted back from last
-        int before;            // study days in a row before the calendar
-        int streak, longest;
+        QString line;
     };
-    const int firstBack = static_cast<int>(CalendarFirstDay(last).daysTo(last));
+    const int firstBack = static_cast<int>(CalendarFirstDay(last).daysTo(last)); // 366
+    auto span = [](int pFrom, int pTo) {
+        QVector<int> v;
+        for (int k = pFrom; k <= pTo; ++k)
+            v << k;
+        return v;
+    };
     const Case cases[] = {
-        {"none", {}, 0, 0, 0},
-        {"today and two before", {0, 1, 2}, 0, 3, 3},
-        {"not yet today", {1, 2, 3}, 0, 3, 3},
-        {"not yesterday either", {2, 3}, 0, 0, 2},
-        {"a gap day", {0, 1, 3, 4, 5, 6}, 0, 2, 4},
-        {"the whole calendar and before", [&] {
-             QVector<int> v;
-             for (int k = 0; k <= firstBack; ++k)
-                 v << k;
-             return v;
-         }(), 30, firstBack + 1 + 30, firstBack + 1 + 30},
-        {"the calendar but today", [&] {
-             QVector<int> v;
-             for (int k = 1; k <= firstBack; ++k)
-                 v << k;
-             return v;
-         }(), 5, firstBack + 5, firstBack + 5},
-        {"an old run from before", {firstBack, firstBack - 1, 0}, 10, 1, 12},
+        {"none", {}, QStringLiteral("連続学習 0日　この1年の最長 0日")},
+        {"today and two before", {0, 1, 2}, QStringLiteral("連続学習 3日　この1年の最長 3日")},
+        {"not yet today", {1, 2, 3}, QStringLiteral("連続学習 3日　この1年の最長 3日")},
+        {"not yesterday either", {2, 3}, QStringLiteral("連続学習 0日　この1年の最長 2日")},
+        {"a gap day", {0, 1, 3, 4, 5, 6}, QStringLiteral("連続学習 2日　この1年の最長 4日")},
+        {"the whole calendar", span(0, firstBack), QStringLiteral("連続学習 367日以上　この1年の最長 367日")},
+        {"the calendar but today", span(1, firstBack), QStringLiteral("連続学習 366日以上　この1年の最長 366日")},
+        {"from the first day, ended", span(5, firstBack), QStringLiteral("連続学習 0日　この1年の最長 362日")},
+        {"before the calendar only", {firstBack + 1, firstBack + 2}, QStringLiteral("連続学習 0日　この1年の最長 0日")},
     };
     for (const Case& c : cases) {
         QVector<store::DayTotal> totals;
         for (int k : c.daysBack)
             totals << day(last.addDays(-k), 60);
-        const Progress p = MakeProgress(totals, last, 1, c.before);
-        EXPECT_EQ(p.streak, c.streak) << c.label;
-        EXPECT_EQ(p.longest, c.longest) << c.label;
+        EXPECT_EQ(StreakText(MakeProgress(totals, last, 1)), c.line) << c.label;
     }
-}
-
-TEST(CountStudyDaysBefore, DaysInARowEndingTheDayBefore)
-{
-    const QDate b(2024, 3, 1);
-    EXPECT_EQ(CountStudyDaysBefore({"2024/02/29", "2024/02/28", "2024/02/26"}, b), 2);
-    EXPECT_EQ(CountStudyDaysBefore({"2024/02/28"}, b), 0);
-    EXPECT_EQ(CountStudyDaysBefore({}, b), 0);
-    EXPECT_EQ(CountStudyDaysBefore({"2024/2/29", "2024/02/29", "junk", "2024/02/28"}, b), 2); // other forms are no heading
 }
 
 TEST(ShadeLevel, FiveStepsByMinutes)

@@ -105,10 +105,6 @@ TEST_F(StudyTotalsTest, FilesOfOneLearnerGroupedWithTheirLatestRun)
     EXPECT_EQ(files.at(1).total.secs, 65 + 30 + 600);
     EXPECT_EQ(files.at(1).total.answers, 6);
     EXPECT_EQ(files.at(1).total.runs, 3);
-
-    QStringList before;
-    store::SelectStudyDaysBefore(QDate(2024, 5, 1), "o'neil", before);
-    EXPECT_EQ(before, (QStringList{"2024/04/01", "2024/03/01", "2024/02/01"}));
 }
 
 TEST_F(StudyTotalsTest, NoRecordsNoRows)
