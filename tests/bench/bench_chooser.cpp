@@ -186,9 +186,8 @@ void plainQuery(sqlite3* pDb, const QDate& pEnd, int pDays)
     benchmark::DoNotOptimize(rows);
 }
 
-// pChanging: every other refresh ends a day earlier, so that every line of the list changes. pShown: the
-// window on the screen with its chart, which then lays out its bars at every refresh.
-void BM_HistoryRefresh(benchmark::State& state, bool pChanging, bool pShown = false)
+// pChanging: every other refresh ends a day earlier, so that every line of the list changes.
+void BM_HistoryRefresh(benchmark::State& state, bool pChanging)
 {
     History& h = history();
     h.inst.activate();
@@ -202,10 +201,6 @@ void BM_HistoryRefresh(benchmark::State& state, bool pChanging, bool pShown = fa
     f->txtWeekN->setText("53");
     f->gBolSkipChange = false;
     const QString days[2] = {today.toString("yyyy/MM/dd"), today.addDays(-1).toString("yyyy/MM/dd")};
-    if (pShown) {
-        f->show();
-        QApplication::processEvents();
-    }
     int k = 0;
     Clock::duration total{};
     for (auto _ : state) {
@@ -219,7 +214,6 @@ void BM_HistoryRefresh(benchmark::State& state, bool pChanging, bool pShown = fa
         total += Clock::now() - t0;
     }
     state.counters["lines"] = f->lstRecord->count();
-    f->hide();
     sqlite3* db = nullptr;
     sqlite3_open_v2(h.inst.dbPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     reportRatio(state, total, [&] { plainQuery(db, today, 53 * 7); });
@@ -319,7 +313,6 @@ BENCHMARK_CAPTURE(BM_FileList, activation_cached, true)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_FileList, first_build, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistoryRefresh, activation, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistoryRefresh, other_end_date, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HistoryRefresh, other_end_date_chart_shown, true, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgressData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileListWithTips)->Unit(benchmark::kMillisecond);
