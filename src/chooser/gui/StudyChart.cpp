@@ -94,6 +94,8 @@ StudyChart::StudyChart(QWidget* pParent) : QChartView(pParent)
     mAnswers->attachAxis(mDayAxis);
     mAnswers->attachAxis(mAnswersAxis);
 
+    // Labels fit the plot as it is laid out, which the axes' own labels change.
+    connect(chart, &QChart::plotAreaChanged, this, [this] { Relabel(); });
     connect(mMinutes, &QBarSet::hovered, this, [this](bool pOn, int pIndex) { ShowTip(pOn, pIndex); });
     connect(mAnswers, &QLineSeries::hovered, this,
             [this](const QPointF& pPoint, bool pOn) { ShowTip(pOn, static_cast<int>(std::lround(pPoint.x()))); });
@@ -136,6 +138,7 @@ void StudyChart::ApplyDays()
         mMinutes->remove(0, mMinutes->count());
     mMinutes->append(minutes);
     mAnswers->replace(answers);
+    mAnswers->setPointsVisible(mDays.size() <= 62); // dots a day while they stand apart
 
     qreal top = 0;
     int ticks = 0;
@@ -159,18 +162,27 @@ QStringList StudyChart::DayLabels() const { return mDayAxis->categoriesLabels();
 
 void StudyChart::Relabel()
 {
+    const int n = static_cast<int>(mDays.size());
+    // As many day labels as the plot as laid out holds (or, before that, what the axes and the key leave
+    // of the width); the date box's day is always one of them.
+    // The axis gives each label an equal share of its width, one share more than there are labels.
+    const QFontMetrics fm(mDayAxis->labelsFont());
+    const int labelW = fm.horizontalAdvance(QStringLiteral("2024/05/15(水)")) + 10;
+    const qreal laidOut = chart()->plotArea().width();
+    const int plotW = laidOut > 0 ? static_cast<int>(laidOut) : width() - 220;
+    const int fit = std::max(1, plotW / labelW - 1);
+    const int every = std::max(1, (n + fit - 1) / fit);
+    const QDate last = n > 0 ? mDays.last().date : QDate();
+    // The same labels again would only lay the chart out once more.
+    if (every == mLabelEvery && n == mLabelDays && last == mLabelLast)
+        return;
+    mLabelEvery = every;
+    mLabelDays = n;
+    mLabelLast = last;
     for (const QString& l : mDayAxis->categoriesLabels())
         mDayAxis->remove(l);
-    const int n = static_cast<int>(mDays.size());
-    if (n == 0)
-        return;
-    // As many day labels as stand side by side; the date box's day is always one of them.
-    const QFontMetrics fm(mDayAxis->labelsFont());
-    const int labelW = fm.horizontalAdvance(QStringLiteral("2024/05/15(水)")) + 16;
-    const int plotW = std::max(1, width() - 90);
-    const int every = std::max(1, (n * labelW + plotW - 1) / plotW);
     mDayAxis->setStartValue(-0.5);
-    for (int i = (n - 1) % every; i < n; i += every)
+    for (int i = n > 0 ? (n - 1) % every : 0; i < n; i += every)
         mDayAxis->append(FormatYmdWithWeekday(mDays.at(i).date), i);
 }
 
@@ -202,6 +214,10 @@ void StudyChart::ApplyPalette()
         a->setLinePenColor(grid);
         a->setGridLineColor(grid);
     }
+    // A little smaller under the bars, so that a week's seven dates stand side by side.
+    QFont days = font();
+    days.setPointSizeF(font().pointSizeF() - 1);
+    mDayAxis->setLabelsFont(days);
 }
 
 void StudyChart::resizeEvent(QResizeEvent* pEvent)

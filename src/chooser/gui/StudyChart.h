@@ -51,6 +51,9 @@ private:
     QVector<StudyDay> mDays;
     bool mCut = false;
     bool mPending = false; // mDays not yet in the series
+    int mLabelEvery = 0;   // the day labels shown: every how many days, of how many, up to which
+    int mLabelDays = -1;
+    QDate mLabelLast;
     QBarSet* mMinutes = nullptr;
     QBarSeries* mBars = nullptr;
     QLineSeries* mAnswers = nullptr;
