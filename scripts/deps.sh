@@ -15,7 +15,7 @@ set -euo pipefail
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-speech-dev qt6-speech-flite-plugin
-  qt6-declarative-dev qt6-l10n-tools libqt6opengl6-dev libgl-dev
+  qt6-declarative-dev qt6-l10n-tools libqt6opengl6-dev libgl-dev qt6-charts-dev
   libsqlite3-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

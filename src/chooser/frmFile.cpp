@@ -2,6 +2,7 @@
 
 #include "chooser/History.h"
 #include "chooser/gui/ListBoxLines.h"
+#include "chooser/gui/ProgressPanel.h"
 #include "common/AppContext.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
@@ -37,6 +38,7 @@ constexpr int kMargin = 8;
 constexpr int kListTop = 80;
 constexpr int kListHeight = 424;
 constexpr int kButtonWidth = 104;
+constexpr int kProgressHeight = 176; // the chart and calendar tabs below everything
 
 QColor PaleYellow() { return QColor(255, 255, 192); }
 
@@ -180,13 +182,15 @@ frmFile::frmFile(QWidget* pParent)
     cmdConvFile = makeButton(this, QStringLiteral("cmdConvFile"), QStringLiteral("作成(&M)"));
     cmdConvFile->setToolTip(QStringLiteral("印刷用テキストファイルは print フォルダに作成します"));
     placePx(cmdConvFile, kMargin + 240, belowList, 88, 28);
-    const int convRow = belowList + 34;
+    // Below the folder buttons, as their pairs are: what it does over the button. The row under 作成 is
+    // taken by the study chart, which the window's height leaves no room to move down.
     lblConvTxt = makeLabel(this, QStringLiteral("lblConvTxt"), QStringLiteral("選んだファイルをShift_JIS・CR LFに"));
-    placePx(lblConvTxt, kMargin, convRow + 5, 236, 16);
+    lblConvTxt->setWordWrap(true);
+    placePx(lblConvTxt, buttonX, kListTop + 248, kButtonWidth, 32);
     cmdConvTxt = makeButton(this, QStringLiteral("cmdConvTxt"), QStringLiteral("変換(&V)"));
     cmdConvTxt->setToolTip(QStringLiteral("UTF-8 などで保存したファイルを，ソクトクが読み込める Shift_JIS・改行 CR LF に"
                                           "変換します（元のファイルは txt フォルダの .orig に残します）"));
-    placePx(cmdConvTxt, kMargin + 240, convRow, 88, 28);
+    placePx(cmdConvTxt, buttonX, kListTop + 282, kButtonWidth, 28);
 
     // --- the study history, right ---------------------------------------------------------------------
     const int recX = buttonX + kButtonWidth + 20;
@@ -242,10 +246,15 @@ frmFile::frmFile(QWidget* pParent)
     lblSum[2] = makeLabel(this, QStringLiteral("lblSum_2"), QStringLiteral("問"));
     next(lblSum[2], belowList + 5, 20, 16);
 
+    const int progressTop = belowList + 28 + 8;
+    tabProgress = new chooser::ProgressPanel(this);
+    tabProgress->setObjectName(QStringLiteral("tabProgress"));
+
     // --- top right ------------------------------------------------------------------------------------
     cmdEnd = makeButton(this, QStringLiteral("cmdEnd"), QStringLiteral("終了(&Q)"));
     placePx(cmdEnd, innerW - kMargin - 92, 6, 92, 26);
     placePx(lblParentFolder, kMargin + 294, 8, innerW - kMargin - 92 - 12 - (kMargin + 294), 21);
+    placePx(tabProgress, kMargin, progressTop, innerW - 2 * kMargin, kProgressHeight);
 
     // The list first: arrow keys choose a file and Enter selects it.
     QWidget* const order[] = {lstFile, cmdSelect, cmdCancel, cmdEdit, cmdOpenFolder[0], cmdOpenFolder[1],
@@ -253,6 +262,7 @@ frmFile::frmFile(QWidget* pParent)
                               lstRecord, cmdEnd};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    setTabOrder(cmdEnd, tabProgress);
 
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -268,18 +278,24 @@ frmFile::frmFile(QWidget* pParent)
     connect(cmdInc[1], &QPushButton::clicked, this, [this] { cmdInc_Click(1); });
     connect(txtYmd, &QLineEdit::textChanged, this, [this] { txtYmd_Change(); });
     connect(txtWeekN, &QLineEdit::textChanged, this, [this] { txtWeekN_Change(); });
+    connect(lstFile, &QListWidget::itemDoubleClicked, this, [this] { cmdSelect_Click(); });
+    connect(tabProgress, &chooser::ProgressPanel::SaveRequested, this, [this] { cmdSaveChart_Click(); });
     platform::SetActivateHandler(this, [this] { Form_Activate(); });
 
     const QMargins fr = platform::FormFrame();
     platform::SetFormSizePx(this, innerW + fr.left() + fr.right(),
-                            convRow + 28 + kMargin + 4 + fr.top() + fr.bottom());
+                            progressTop + kProgressHeight + kMargin + fr.top() + fr.bottom());
     setFixedSize(size());
     Form_Load();
 }
 
 QString frmFile::TxtFolder() const { return gParentFolder + QStringLiteral("/txt"); }
 
-void frmFile::RefreshFileList() { FillFileList(TxtFolder(), QStringLiteral("txt"), lstFile, &mFileCache); }
+void frmFile::RefreshFileList()
+{
+    FillFileList(TxtFolder(), QStringLiteral("txt"), lstFile, &mFileCache);
+    ApplyFileTips();
+}
 
 void frmFile::PlaceAtTop()
 {
@@ -318,6 +334,10 @@ void frmFile::Form_Activate()
     txtWeekN->setText(QStringLiteral("1"));
     gBolSkipChange = false;
     DispStudyRecord(chooser::WeekNOfText(txtWeekN->text()));
+    if (mPreselect) {
+        mPreselect = false;
+        PreselectLastFile();
+    }
     lstFile->setFocus();
 }
 

@@ -8,6 +8,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+namespace chooser {
+class ProgressPanel;
+}
 
 // True after 選択 of a file (which is then gDocument.gTxtFilePath with its lines in gDocument.gTxtLines),
 // False after ｷｬﾝｾﾙ. Kept between showings until one of the two runs again.
@@ -51,6 +54,9 @@ public:
     QLabel* lblSumTime = nullptr;
     QLabel* lblSumAns = nullptr;
 
+    // Below both: the study chart and the year calendar of the history's days, saved as a picture.
+    chooser::ProgressPanel* tabProgress = nullptr;
+
     // True while the program itself writes txtYmd and txtWeekN.
     bool gBolSkipChange = false;
 
@@ -68,6 +74,7 @@ public:
     void cmdInc_Click(int pIndex);
     void txtYmd_Change();
     void txtWeekN_Change();
+    void cmdSaveChart_Click();
 
     // The file name of the selected entry; not OK (with the message to show) when none is selected or it
     // is a printable copy.
@@ -82,6 +89,8 @@ public:
 protected:
     // Closing by the frame is ｷｬﾝｾﾙ when there is a file to go back to, 終了 otherwise.
     void closeEvent(QCloseEvent* pEvent) override;
+    // A showing (not the return from a message) makes the file studied last the chosen one.
+    void showEvent(QShowEvent* pEvent) override;
 
 public slots:
     void reject() override; // Esc: no button of this window answers it
@@ -96,7 +105,12 @@ private:
     bool ForeignEntryChosen() const;
     // Offers to rename that file to its reading; true when it was renamed (to oNewName).
     bool OfferForeignRename(QString& oNewName);
+    void ApplyFileTips();
+    void PreselectLastFile();
+    void ShowProgress(const QDate& pEnd, int pWeekN);
 
     chooser::FileStatusCache mFileCache;
     int mShownWeekN = 1; // weeks of the history as the list shows it
+    int mLastFileRow = -1; // the entry of the file studied last, -1 when none is listed
+    bool mPreselect = false; // shown since the last activation
 };

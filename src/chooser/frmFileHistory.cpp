@@ -86,4 +86,5 @@ void frmFile::DispStudyRecord(int pWeekN)
     lblSumTime->setText(GetTimeStrFromSec(secs));
     lblSumAns->setText(QString::number(DBSelSumAnsTobira(end, days, gUserName)));
     mShownWeekN = pWeekN;
+    ShowProgress(endDay, pWeekN);
 }

@@ -62,19 +62,7 @@ bool RowSpanSecs(sqlite3_stmt* pStmt, qint64& oSta, qint64& oEnd)
                             GetColFromRows(rows, 1, QStringLiteral("hms_sta"));
         return WallClockSecs(sta, oSta) && WallClockSecs(GetColFromRows(rows, 1, QStringLiteral("dt_end")), oEnd);
     }
-    char buf[64];
-    QByteArray longSta;
-    QLatin1String sta;
-    if (ymd.size() + 1 + hms.size() <= static_cast<qsizetype>(sizeof buf)) {
-        std::memcpy(buf, ymd.data(), ymd.size());
-        buf[ymd.size()] = ' ';
-        std::memcpy(buf + ymd.size() + 1, hms.data(), hms.size());
-        sta = QLatin1String(buf, ymd.size() + 1 + hms.size());
-    } else {
-        longSta = QByteArray(ymd.data(), ymd.size()) + ' ' + QByteArray(hms.data(), hms.size());
-        sta = QLatin1String(longSta.constData(), longSta.size());
-    }
-    return WallClockSecs(sta, oSta) && WallClockSecs(end, oEnd);
+    return SpanSecsOfTexts(ymd, hms, end, oSta, oEnd);
 }
 
 // The common condition of the three history queries; its three parameters come from RangeParams.
@@ -89,6 +77,27 @@ QVariantList RangeParams(const QDateTime& pDateEnd, int pDays, const QString& pU
 }
 
 } // namespace
+
+namespace store::detail {
+
+bool SpanSecsOfTexts(QLatin1String pYmd, QLatin1String pHms, QLatin1String pEnd, qint64& oSta, qint64& oEnd)
+{
+    char buf[64];
+    QByteArray longSta;
+    QLatin1String sta;
+    if (pYmd.size() + 1 + pHms.size() <= static_cast<qsizetype>(sizeof buf)) {
+        std::memcpy(buf, pYmd.data(), pYmd.size());
+        buf[pYmd.size()] = ' ';
+        std::memcpy(buf + pYmd.size() + 1, pHms.data(), pHms.size());
+        sta = QLatin1String(buf, pYmd.size() + 1 + pHms.size());
+    } else {
+        longSta = QByteArray(pYmd.data(), pYmd.size()) + ' ' + QByteArray(pHms.data(), pHms.size());
+        sta = QLatin1String(longSta.constData(), longSta.size());
+    }
+    return WallClockSecs(sta, oSta) && WallClockSecs(pEnd, oEnd);
+}
+
+} // namespace store::detail
 
 // --- study records ------------------------------------------------------------------------------
 

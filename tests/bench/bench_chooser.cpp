@@ -4,10 +4,17 @@
 //    list with the same entries), and cold (floor: that and reading and decoding every file);
 //  - the history, list filled and both totals, over 1,000,000 records of 10 learners: 53 weeks (again,
 //    and ending a day earlier), 520 weeks down to one and one up to 520 (floor: one plain query of the
-//    same rows through the SQLite C API).
+//    same rows through the SQLite C API);
+//  - the chart's and calendar's figures for 53 weeks, and drawing the calendar once it is cached (floor:
+//    the history's list and totals alone); the window's own rebuild of its file list with every entry's
+//    tip from the study records (floor: reading and decoding the files once).
 #include "chooser/FileList.h"
+#include "chooser/History.h"
+#include "chooser/StudyProgress.h"
 #include "chooser/frmFile.h"
 #include "chooser/gui/ListBoxLines.h"
+#include "chooser/gui/ProgressPanel.h"
+#include "chooser/gui/StudyCalendar.h"
 #include "common/AppContext.h"
 #include "common/Sjis.h"
 #include "common/modFunction.h"
@@ -21,6 +28,9 @@
 #include "bench/PlainQuery.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
@@ -45,12 +55,14 @@ constexpr int kFiles = 1000;
 constexpr int kLines = 100;
 
 struct TxtFolder {
-    QTemporaryDir dir;
+    QTemporaryDir dir; // a data root: the files are in its txt folder
     QString folder;
     QStringList paths;
     TxtFolder()
     {
-        folder = dir.path();
+        folder = dir.filePath(QStringLiteral("txt"));
+        if (!QDir().mkpath(folder))
+            Fail("cannot make the txt folder");
         if (!testsupport::WriteQuestionFiles(folder, kFiles, kLines, &paths))
             Fail("cannot write a question file");
     }
@@ -164,6 +176,22 @@ History& history()
     return h;
 }
 
+frmFile* openHistory()
+{
+    History& h = history();
+    h.inst.activate();
+    gUserName = kLearner;
+    if (LoadSqliteLibrary(QString()) != 0 || OpenDB(h.inst.dbPath(), gDbHandle) != 0)
+        Fail("cannot open the database");
+    return frmFile::Instance();
+}
+
+void closeHistory()
+{
+    SQLite3Close(gDbHandle);
+    gDbHandle = nullptr;
+}
+
 // The end date and weeks the window's text boxes hold, without a refresh.
 void setRange(frmFile* pForm, const QString& pEnd, int pWeekN)
 {
@@ -178,11 +206,7 @@ void setRange(frmFile* pForm, const QString& pEnd, int pWeekN)
 void BM_HistoryRefresh(benchmark::State& state, int pFrom, int pTo, bool pChanging, bench::Goal pGoal)
 {
     History& h = history();
-    h.inst.activate();
-    gUserName = kLearner;
-    if (LoadSqliteLibrary(QString()) != 0 || OpenDB(h.inst.dbPath(), gDbHandle) != 0)
-        Fail("cannot open the database");
-    frmFile* f = frmFile::Instance();
+    frmFile* f = openHistory();
     const QDate today = platform::Now().date();
     const QString days[2] = {today.toString("yyyy/MM/dd"), today.addDays(-1).toString("yyyy/MM/dd")};
     int k = 0;
@@ -202,8 +226,63 @@ void BM_HistoryRefresh(benchmark::State& state, int pFrom, int pTo, bool pChangi
     bench::Interleave(state, op, {[&] { bench::PlainRecordQuery(db, QDate::fromString(end, "yyyy/MM/dd"), pTo * 7, kLearner); }}, pGoal);
     state.counters["lines"] = f->lstRecord->count();
     sqlite3_close(db);
-    SQLite3Close(gDbHandle);
-    gDbHandle = nullptr;
+    closeHistory();
+}
+
+// The history's list and totals as a refresh makes them, without the chart and calendar.
+void listRefresh(frmFile* f, const QDate& pEnd)
+{
+    const QDateTime end(pEnd, QTime(0, 0), Qt::UTC);
+    QStringList rows;
+    DBSelRecTobira(end, 53 * 7, kLearner, rows, true);
+    QStringList lines;
+    MakeRecordLines(rows, end, 53 * 7, lines, true);
+    SetListFromArray(lines, f->lstRecord);
+    int secs = 0;
+    if (!store::SumTimeOfRecordRows(rows, secs))
+        secs = DBSelSumTimeTobira(end, 53 * 7, kLearner);
+    f->lblSumTime->setText(GetTimeStrFromSec(secs));
+    f->lblSumAns->setText(QString::number(DBSelSumAnsTobira(end, 53 * 7, kLearner)));
+}
+
+void BM_ProgressData(benchmark::State& state)
+{
+    frmFile* f = openHistory();
+    const QDate today = platform::Now().date();
+    int days = 0;
+    bench::Interleave(state, {[&] {
+                          const chooser::Progress p = chooser::LoadProgress(today, 53, kLearner);
+                          days = static_cast<int>(p.chart.size() + p.year.size());
+                      }},
+                      {[&] { listRefresh(f, today); }}, {1.5});
+    state.counters["days"] = days;
+    closeHistory();
+}
+
+void BM_CalendarDraw(benchmark::State& state)
+{
+    frmFile* f = openHistory();
+    const QDate today = platform::Now().date();
+    chooser::StudyCalendar* cal = f->tabProgress->picCalendar;
+    cal->resize(941, 148); // as the window lays it out
+    cal->SetDays(chooser::LoadProgress(today, 53, kLearner).year, QStringLiteral("連続学習 3日"));
+    QImage target(cal->size(), QImage::Format_RGB32);
+    cal->render(&target); // draws the image it keeps
+    bench::Interleave(state, {[&] { cal->render(&target); }}, {[&] { listRefresh(f, today); }}, {0.1});
+    closeHistory();
+}
+
+// The window's own rebuild of its file list (as every activation makes it): entries and their tips.
+void BM_FileListWithTips(benchmark::State& state)
+{
+    TxtFolder& t = txtFolder();
+    frmFile* f = openHistory();
+    gParentFolder = t.dir.path();
+    f->cmdRefresh_Click(); // warm, as at every activation after the first
+    if (f->lstFile->count() != kFiles || f->lstFile->item(0)->toolTip().isEmpty())
+        Fail("the list has no tips");
+    bench::Interleave(state, {[&] { f->cmdRefresh_Click(); }}, {readAllOnce}, {2});
+    closeHistory();
 }
 
 BENCHMARK_CAPTURE(BM_FileList, activation_cached, true)->Apply(bench::Pairs<60>);
@@ -212,6 +291,9 @@ BENCHMARK_CAPTURE(BM_HistoryRefresh, 53_weeks_again, 53, 53, false, {2.5})->Appl
 BENCHMARK_CAPTURE(BM_HistoryRefresh, 53_weeks_a_day_earlier, 53, 53, true, {2.5})->Apply(bench::Pairs<60>);
 BENCHMARK_CAPTURE(BM_HistoryRefresh, 520_weeks_to_1, 520, 1, false, {0, 10})->Apply(bench::Pairs<30>);
 BENCHMARK_CAPTURE(BM_HistoryRefresh, 1_week_to_520, 1, 520, false, {})->Apply(bench::Pairs<30>);
+BENCHMARK(BM_ProgressData)->Apply(bench::Pairs<60>);
+BENCHMARK(BM_CalendarDraw)->Apply(bench::Pairs<60>);
+BENCHMARK(BM_FileListWithTips)->Apply(bench::Pairs<30>);
 
 } // namespace
 

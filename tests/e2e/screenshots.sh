@@ -2,7 +2,9 @@
 # Pictures of the installed program for the README, taken in a private X session as a learner sees it,
 # of whole windows and after study runs this script really makes: a first start (sign-in by typing,
 # two files studied, the quiz page with revealed blanks and its clock), then a second start (the sign-in
-# window with its user list, the file chooser with the day's history). Each is a PNG of reduced colours.
+# window with its user list, the file chooser with the day's history and its chart). Before the second
+# start, sample records of earlier days of the year (none in the shown week) are added for the picture of
+# the year calendar, which the README says. Each is a PNG of reduced colours.
 # The installation lies where a learner's would, /home/hanako/sokutoku, in a private mount namespace
 # (unshare); where none can be made, in the harness's temporary folder.
 #
@@ -85,6 +87,13 @@ e2e_wait_exit "$APP_PID" 60
 [ "$(sqlite3 "$DB" "select count(*) from t_tobira where dt_end is not null")" = 2 ] ||
     e2e_fail "the two study runs are not in the records: $(sqlite3 "$DB" "select * from t_tobira")"
 
+# Sample study on about six days in ten of the year before the shown week, for the calendar's picture.
+sqlite3 "$DB" "WITH RECURSIVE n(d) AS (SELECT 8 UNION ALL SELECT d + 1 FROM n WHERE d < 364)
+  INSERT INTO t_tobira SELECT date('now', 'localtime', '-' || d || ' days'), '$USER_NAME', '08:00:00', '日本史_鎌倉時代',
+    date('now', 'localtime', '-' || d || ' days') || ' ' || time('08:00:00', '+' || ((d * 37) % 70 + 3) || ' minutes'),
+    (d * 13) % 40 + 5 FROM n WHERE (d * 7) % 10 < 6"
+sqlite3 "$DB" "UPDATE t_tobira SET ymd_sta = replace(ymd_sta, '-', '/'), dt_end = replace(dt_end, '-', '/')"
+
 # --- The second start: the learner is on the list; the chooser shows the day's two runs --------------
 e2e_start_program
 login=$(e2e_wait_window 'ログイン画面' 60 "$APP_PID")
@@ -94,6 +103,12 @@ shoot "$login" signin
 e2e_key "$login" Return
 chooser=$(e2e_wait_window 'ファイル選択' 60 "$APP_PID")
 shoot "$chooser" chooser
+
+# The year calendar, the other tab below the lists.
+cp "$WORK/b.png" "$WORK/chart.png"
+e2e_key "$chooser" alt+y
+e2e_wait_for 30 "the calendar tab" differs_from "$chooser" "$WORK/chart.png"
+shoot "$chooser" chooser-calendar
 
 e2e_key "$chooser" alt+q
 e2e_wait_exit "$APP_PID" 60

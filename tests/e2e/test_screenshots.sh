@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The README's pictures can be made: the screenshot run passes and writes all three small PNG files, the
-# sign-in window, the quiz window and the chooser. They are honest: whole windows (the quiz window as tall
-# as the screen lets it be, its clock showing), an installation where a learner's would be rather than a
-# temporary folder (where the machine can make a private mount).
+# The README's pictures can be made: the screenshot run passes and writes all four small PNG files, the
+# sign-in window, the quiz window, the chooser and its year calendar. They are honest: whole windows (the
+# quiz window as tall as the screen lets it be, its clock showing), an installation where a learner's would
+# be rather than a temporary folder (where the machine can make a private mount).
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 SRC=$(cd "$2" && pwd)
@@ -15,7 +15,7 @@ E2E_ARTIFACTS="$BUILD/e2e-artifacts/test_screenshots" bash "$SRC/tests/e2e/scree
 if unshare --user --map-root-user --mount true 2>/dev/null; then
     grep -q 'data root /home/hanako/sokutoku$' "$OUT/run.log" || { cat "$OUT/run.log"; fail "the data root is not a learner's"; }
 fi
-expected="signin quiz chooser"
+expected="signin quiz chooser chooser-calendar"
 for name in $expected; do
     f="$OUT/$name.png"
     [ -f "$f" ] || fail "no $name.png"

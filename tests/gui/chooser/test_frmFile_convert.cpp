@@ -198,8 +198,9 @@ TEST_F(FrmFileConvert, TheCommandRefusesWithAMessageEach)
         for (const QString& n : {QStringLiteral("fine.txt"), QStringLiteral("q_空欄問題印刷用.txt"), QStringLiteral("emoji.txt"),
                                  QStringLiteral("gone.txt"), QStringLiteral("utf7.txt")}) {
             ASSERT_TRUE(select(f, n));
-            if (n == "gone.txt")
+            if (n == "gone.txt") {
                 ASSERT_TRUE(QFile::remove(txt(n)));
+            }
             f->cmdConvTxt->click();
         }
         close(f);

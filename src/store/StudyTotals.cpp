@@ -1,0 +1,108 @@
+#include "store/StudyTotals.h"
+
+#include "store/Statement.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+using namespace store::detail;
+
+namespace {
+
+// A value as the time total reads it: its text up to a NUL; NULL is empty.
+QLatin1String valueText(sqlite3_value* pValue)
+{
+    if (sqlite3_value_type(pValue) == SQLITE_NULL)
+        return QLatin1String();
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(pValue));
+    return p ? QLatin1String(p, static_cast<qsizetype>(std::strlen(p))) : QLatin1String();
+}
+
+// The aggregate behind the grouped queries: SQL groups the records, the time and run rules stay those of
+// the history, in C++. Arguments: ymd_sta, hms_sta, file_name, dt_end; the result is a SpanSum as a blob.
+struct SpanSum {
+    qint64 secs;
+    qint64 runs;
+};
+
+void spanStep(sqlite3_context* pCtx, int pArgc, sqlite3_value** pArgv)
+{
+    auto* sum = static_cast<SpanSum*>(sqlite3_aggregate_context(pCtx, sizeof(SpanSum)));
+    if (!sum || pArgc != 4)
+        return;
+    const QLatin1String ymd = valueText(pArgv[0]);
+    const QLatin1String hms = valueText(pArgv[1]);
+    const QLatin1String end = valueText(pArgv[3]);
+    qint64 sta = 0;
+    qint64 fin = 0;
+    if (!SpanSecsOfTexts(ymd, hms, end, sta, fin))
+        return;
+    sum->secs += fin - sta;
+    // The history lists a record whose values are all there (its answers are, by the query's condition).
+    if (!ymd.isEmpty() && !hms.isEmpty() && !end.isEmpty() && !valueText(pArgv[2]).isEmpty())
+        ++sum->runs;
+}
+
+void spanFinal(sqlite3_context* pCtx)
+{
+    SpanSum zero{0, 0};
+    const auto* sum = static_cast<SpanSum*>(sqlite3_aggregate_context(pCtx, 0));
+    sqlite3_result_blob(pCtx, sum ? sum : &zero, sizeof(SpanSum), SQLITE_TRANSIENT);
+}
+
+// Registered on the connection before each grouped query: a connection opened since has it too.
+void registerAggregate()
+{
+    sqlite3_create_function_v2(gDbHandle, "study_span", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                               spanStep, spanFinal, nullptr);
+}
+
+const QString kTotals = QStringLiteral("study_span(ymd_sta, hms_sta, file_name, dt_end), IFNULL(SUM(num_answer), 0)");
+
+QString colText(sqlite3_stmt* pStmt, int pCol) { return Utf8PtrToString(SQLite3ColumnText(pStmt, pCol)); }
+
+store::StudyTotal totalOfCols(sqlite3_stmt* pStmt, int pFirstCol)
+{
+    store::StudyTotal t;
+    SpanSum sum{0, 0};
+    if (sqlite3_column_bytes(pStmt, pFirstCol) == sizeof(SpanSum))
+        std::memcpy(&sum, sqlite3_column_blob(pStmt, pFirstCol), sizeof(SpanSum));
+    t.secs = sum.secs;
+    t.runs = static_cast<int>(sum.runs);
+    t.answers = sqlite3_column_int64(pStmt, pFirstCol + 1);
+    return t;
+}
+
+QString ymdText(const QDate& pDate) { return pDate.toString(QStringLiteral("yyyy/MM/dd")); }
+
+} // namespace
+
+namespace store {
+
+void SelectDayTotals(const QDate& pFirst, const QDate& pLast, const QString& pUserName, QVector<DayTotal>& oDays)
+{
+    oDays.clear();
+    if (!gDbHandle)
+        return;
+    registerAggregate();
+    // Grouped by the stored text, so that the rows come in the index's order with nothing to sort.
+    StepQuery(QStringLiteral("SELECT ymd_sta, ") + kTotals +
+                  QStringLiteral(" FROM t_tobira WHERE ymd_sta BETWEEN ? AND ? AND user_name = ? AND num_answer >= 1"
+                                 " GROUP BY ymd_sta ORDER BY ymd_sta"),
+              {ymdText(pFirst), ymdText(pLast), pUserName},
+              [&](sqlite3_stmt* pStmt) { oDays.append({colText(pStmt, 0), totalOfCols(pStmt, 1)}); });
+}
+
+void SelectFileTotals(const QString& pUserName, QVector<FileTotal>& oFiles)
+{
+    oFiles.clear();
+    if (!gDbHandle)
+        return;
+    registerAggregate();
+    StepQuery(QStringLiteral("SELECT file_name, MAX(ymd_sta || ' ' || hms_sta), ") + kTotals +
+                  QStringLiteral(" FROM t_tobira WHERE user_name = ? AND num_answer >= 1 GROUP BY file_name"),
+              {pUserName},
+              [&](sqlite3_stmt* pStmt) { oFiles.append({colText(pStmt, 0), colText(pStmt, 1), totalOfCols(pStmt, 2)}); });
+}
+
+} // namespace store
