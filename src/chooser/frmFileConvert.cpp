@@ -3,13 +3,14 @@
 #include "chooser/ChooserConstants.h"
 #include "chooser/PrintCopy.h"
 #include "chooser/gui/ListBoxLines.h"
-#include "common/ForeignNames.h"
 #include "common/AppContext.h"
+#include "common/ForeignNames.h"
 #include "common/modFunction.h"
 #include "platform/Clock.h"
 #include "question/CharCode.h"
 #include "question/TxtConvertFile.h"
 #include "question/TxtConvertMsg.h"
+#include "question/TxtFile.h"
 #include "support/frmMsg.h"
 #include "support/modLog.h"
 
@@ -83,8 +84,9 @@ void frmFile::cmdConvTxt_Click()
     }
     const QString path = TxtFolder() + QLatin1Char('/') + name;
     QByteArray bytes;
-    if (!QFileInfo(path).isFile() || !ReadFileBytes(path, bytes)) {
-        DispFrmMsg(this, MakeUnreadableErrMsg(path), 0, kNotify);
+    QString readErr;
+    if (!ReadTxtFileOrSay(path, bytes, readErr)) {
+        DispFrmMsg(this, readErr, 0, kNotify);
         return;
     }
     const question::TxtConversion conv = question::ConvertTxtBytes(bytes);

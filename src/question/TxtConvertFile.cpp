@@ -2,6 +2,7 @@
 
 #include "common/Files.h"
 #include "common/Path.h"
+#include "question/TxtFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,10 +62,18 @@ TxtFileConversion ConvertTxtFile(const QString& pPath, const QDateTime& pWhen)
 {
     TxtFileConversion r;
     QByteArray original;
-    if (!QFileInfo(pPath).isFile() || !ReadFileBytes(pPath, original)) {
+    qint64 size = 0;
+    if (const FileReadResult read = ReadTxtFileBytes(pPath, original, size); read != FileReadResult::Ok) {
+        const int err = errno;
         r.step = TxtFileConversion::ReadFailed;
-        QFile f(pPath);
-        r.reason = f.open(QIODevice::ReadOnly) ? QString() : f.errorString();
+        // Never opened to ask why: a pipe would wait for a writer.
+        const QFileInfo fi(pPath);
+        if (read == FileReadResult::TooLarge)
+            r.reason = QStringLiteral("ファイルが大きすぎます。");
+        else if (fi.exists() && !fi.isFile())
+            r.reason = QStringLiteral("通常のファイルではありません。");
+        else
+            r.reason = qt_error_string(err);
         return r;
     }
     r.conv = ConvertTxtBytes(original);

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "question/TxtConvertFile.h"
 #include "question/TxtConvertMsg.h"
+#include "question/TxtFile.h"
 #include "support/frmMsg.h"
 
 namespace chooser {
@@ -12,8 +13,9 @@ namespace chooser {
 ConvertOffer OfferTxtConversion(QWidget* pParent, const QString& pPath)
 {
     QByteArray bytes;
-    // A file that cannot be read gets the checks' own message.
-    if (!ReadFileBytes(pPath, bytes))
+    qint64 size = 0;
+    // A file that cannot be read (or is no plain file, or too large) gets the checks' own message.
+    if (ReadTxtFileBytes(pPath, bytes, size) != FileReadResult::Ok)
         return ConvertOffer::NotNeeded;
     const question::TxtConversion conv = question::ConvertTxtBytes(bytes);
     switch (conv.status) {

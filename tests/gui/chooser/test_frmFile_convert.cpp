@@ -194,7 +194,8 @@ TEST_F(FrmFileConvert, TheCommandRefusesWithAMessageEach)
     putFile("gone.txt", kLinuxMemo);
     putFile("utf7.txt", "a+-b\r\n");
     Show([&](frmFile* f) {
-        f->cmdConvTxt->click(); // nothing chosen
+        f->lstFile->clearSelection(); // the chooser shows with a file chosen
+        f->cmdConvTxt->click();       // nothing chosen
         for (const QString& n : {QStringLiteral("fine.txt"), QStringLiteral("q_空欄問題印刷用.txt"), QStringLiteral("emoji.txt"),
                                  QStringLiteral("gone.txt"), QStringLiteral("utf7.txt")}) {
             ASSERT_TRUE(select(f, n));

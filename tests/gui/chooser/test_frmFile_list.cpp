@@ -251,7 +251,7 @@ TEST_F(FrmFileList, EmptyPairIsABracketFaultOfTheListSelectAndPrintableCopy)
     ASSERT_EQ(msgs.calls().size(), 2);
     EXPECT_EQ(msgs.calls()[0].msg, refusal + QStringLiteral("\r\n\r\nこのファイルを開きますか？"));
     EXPECT_EQ(msgs.calls()[0].btn, 4);
-    EXPECT_EQ(started, (QList<QStringList>{{"gedit", "+2", txt("empty.txt")}}));
+    EXPECT_EQ(started, (QList<QStringList>{{"gedit", "--encoding=CP932", "+2", txt("empty.txt")}}));
     EXPECT_EQ(msgs.calls()[1].msg, refusal);
     EXPECT_EQ(msgs.calls()[1].btn, 0);
     EXPECT_TRUE(testsupport::ListFiles(inst.path("print")).isEmpty());

@@ -843,7 +843,7 @@ TEST_F(FrmText, ReReadOfAnEmptyPairIsRefusedAndTheProgramGoesOn)
     EXPECT_EQ(msgs.calls()[0].msg,
               QStringLiteral("x[]y\r\n上の行は[ ]の対応が異常です\r\n\r\nこのファイルを編集しますか？"));
     // OK: the editor at the line.
-    EXPECT_EQ(started, (QList<QStringList>{{editor, "+2", TxtPath("a.txt")}}));
+    EXPECT_EQ(started, (QList<QStringList>{{editor, "--encoding=CP932", "+2", TxtPath("a.txt")}}));
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(f->picText->Image(), before);
     EXPECT_EQ(gDocument.gBqAns, (QStringList{"", "a", "b", "c"}));
