@@ -110,6 +110,14 @@ e2e_find_windows()
     fi
 }
 
+# The message dialog and the empty quiz window are both named ソクトク: a message of the program is the
+# window of that name that was not there at the last e2e_note_windows.
+e2e_named_windows() { e2e_find_windows '^ソクトク$' "$APP_PID" | sort; }
+e2e_note_windows() { E2E_WINDOWS_BEFORE=$(e2e_named_windows); }
+e2e_new_window() { comm -13 <(echo "${E2E_WINDOWS_BEFORE:-}") <(e2e_named_windows) | head -n1; }
+e2e_message_shown() { [ -n "$(e2e_new_window)" ]; }
+e2e_no_message() { [ -z "$(e2e_new_window)" ]; }
+
 # e2e_wait_window NAME SECONDS [PID]: prints the id of the first matching visible window.
 e2e_wait_window()
 {

@@ -16,13 +16,7 @@ e2e_type "$login" "Saburo"
 e2e_key "$login" Return
 chooser=$(e2e_wait_window 'ファイル選択' 60 "$APP_PID")
 
-# The message dialog and the empty quiz window are both named ソクトク: the dialog is the one that was
-# not there before.
-named_app() { e2e_find_windows '^ソクトク$' "$APP_PID" | sort; }
-before=$(named_app)
-new_window() { comm -13 <(echo "$before") <(named_app) | head -n1; }
-message_shown() { [ -n "$(new_window)" ]; }
-no_message() { [ -z "$(new_window)" ]; }
+e2e_note_windows
 # The dialog asks the window manager for a title and a close button only: its Motif hints name no
 # minimise or maximise function or decoration.
 close_button_only()
@@ -37,13 +31,13 @@ close_button_only()
 }
 answer_message()
 {
-    e2e_wait_for 30 "the message $1" message_shown
+    e2e_wait_for 30 "the message $1" e2e_message_shown
     local msg
-    msg=$(new_window)
+    msg=$(e2e_new_window)
     e2e_screenshot "cannot-open-$1"
     close_button_only "$msg"
     e2e_key "$msg" Return
-    e2e_wait_for 30 "the message $1 to close" no_message
+    e2e_wait_for 30 "the message $1 to close" e2e_no_message
 }
 
 e2e_key "$chooser" alt+t
@@ -56,7 +50,7 @@ answer_message editor
 e2e_click "$chooser" 60 86
 e2e_key "$chooser" Return
 quiz=$(e2e_wait_window '\[Saburo\] - ' 60 "$APP_PID")
-before=$(named_app)
+e2e_note_windows
 e2e_key "$quiz" F1
 answer_message help
 

@@ -33,12 +33,6 @@ title_on_screen()
     [ "${y:-0}" -ge 10 ]
 }
 
-# The message dialog and the empty quiz window are both named ソクトク: the dialog is the one that was
-# not there before.
-named_app() { e2e_find_windows '^ソクトク$' "$APP_PID" | sort; }
-new_window() { comm -13 <(echo "$before") <(named_app) | head -n1; }
-message_shown() { [ -n "$(new_window)" ]; }
-no_message() { [ -z "$(new_window)" ]; }
 
 # --- First choice: the list, a refused file, a good one -------------------------------------------------
 sign_in
@@ -47,15 +41,15 @@ e2e_wait_for 30 "the chooser framed with its title on the screen" title_on_scree
 e2e_screenshot chooser-first
 
 # The refused file (second entry): its message, いいえ, and the chooser stays.
-before=$(named_app)
+e2e_note_windows
 e2e_key "$chooser" Home Down Return
-e2e_wait_for 30 "the refusal message" message_shown
-msg=$(new_window)
+e2e_wait_for 30 "the refusal message" e2e_message_shown
+msg=$(e2e_new_window)
 e2e_screenshot chooser-refused
 # いいえ is the right one of the two buttons centred at the bottom.
 eval "$(xdotool getwindowgeometry --shell "$msg")"
 e2e_click "$msg" $((WIDTH / 2 + 40)) $((HEIGHT - 14))
-e2e_wait_for 30 "the message to close" no_message
+e2e_wait_for 30 "the message to close" e2e_no_message
 [ -n "$(e2e_find_windows 'ファイル選択' "$APP_PID")" ] || e2e_fail "the chooser closed after a refused file"
 [ "$(sqlite3 "$DB" "select count(*) from t_tobira")" = 0 ] || e2e_fail "a refused file began a study run"
 

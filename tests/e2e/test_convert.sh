@@ -11,10 +11,6 @@ FILE="a_linux_memo" # sorts before the samples: the first entry
 printf '鎌倉時代のメモ\n1192年，[源頼朝]が[征夷大将軍]になった。\n' >"$ROOT/txt/$FILE.txt"
 original_sum=$(sha256sum <"$ROOT/txt/$FILE.txt")
 
-named_app() { e2e_find_windows '^ソクトク$' "$APP_PID" | sort; }
-new_window() { comm -13 <(echo "$before") <(named_app) | head -n1; }
-message_shown() { [ -n "$(new_window)" ]; }
-
 e2e_start_program
 login=$(e2e_wait_window 'ログイン画面' 60 "$APP_PID")
 e2e_type "$login" "$USER_NAME"
@@ -23,11 +19,11 @@ chooser=$(e2e_wait_window 'ファイル選択' 60 "$APP_PID")
 e2e_screenshot chooser-utf8-file
 
 # 選択 (Enter on the first entry), then the offer: Enter is はい.
-before=$(named_app)
+e2e_note_windows
 e2e_click "$chooser" 60 86
 e2e_key "$chooser" Return
-e2e_wait_for 30 "the offer to convert" message_shown
-msg=$(new_window)
+e2e_wait_for 30 "the offer to convert" e2e_message_shown
+msg=$(e2e_new_window)
 e2e_screenshot convert-offer
 e2e_key "$msg" Return
 

@@ -15,22 +15,16 @@ e2e_type "$login" "Jiro"
 e2e_key "$login" Return
 chooser=$(e2e_wait_window 'ファイル選択' 60 "$APP_PID")
 
-# The message dialog and the empty quiz window are both named ソクトク: the dialog is the one that was
-# not there before.
-named_app() { e2e_find_windows '^ソクトク$' "$APP_PID" | sort; }
-before=$(named_app)
-new_window() { comm -13 <(echo "$before") <(named_app) | head -n1; }
-message_shown() { [ -n "$(new_window)" ]; }
-no_message() { [ -z "$(new_window)" ]; }
+e2e_note_windows
 
 e2e_click "$chooser" 60 86
 e2e_key "$chooser" Return
-e2e_wait_for 60 "the refusal message" message_shown
-msg=$(new_window)
+e2e_wait_for 60 "the refusal message" e2e_message_shown
+msg=$(e2e_new_window)
 e2e_screenshot malformed-blank
 # いいえ: the second button, by the keyboard.
 e2e_key "$msg" Tab Return
-e2e_wait_for 30 "the message to close" no_message
+e2e_wait_for 30 "the message to close" e2e_no_message
 e2e_alive "$APP_PID" || e2e_fail "the program ended after the refusal"
 [ -n "$(e2e_find_windows 'ファイル選択' "$APP_PID")" ] || e2e_fail "the chooser closed after a refused file"
 [ "$(sqlite3 "$DB" "select count(*) from t_tobira")" = 0 ] || e2e_fail "a refused file began a study run"

@@ -59,18 +59,14 @@ cp "$WORK/b.png" "$WORK/chart.png"
 e2e_key "$chooser" alt+y
 e2e_wait_for 30 "the calendar tab" differs_from "$chooser" "$WORK/chart.png"
 e2e_screenshot progress-calendar
-named_app() { e2e_find_windows '^ソクトク$' "$APP_PID" | sort; }
-new_window() { comm -13 <(echo "$before") <(named_app) | head -n1; }
-message_shown() { [ -n "$(new_window)" ]; }
-no_message() { [ -z "$(new_window)" ]; }
-before=$(named_app)
+e2e_note_windows
 e2e_key "$chooser" alt+s
-e2e_wait_for 30 "the saved message" message_shown
-msg=$(new_window)
+e2e_wait_for 30 "the saved message" e2e_message_shown
+msg=$(e2e_new_window)
 e2e_screenshot progress-saved
 eval "$(xdotool getwindowgeometry --shell "$msg")"
 e2e_click "$msg" $((WIDTH / 2 + 40)) $((HEIGHT - 14)) # いいえ
-e2e_wait_for 30 "the message to close" no_message
+e2e_wait_for 30 "the message to close" e2e_no_message
 png="$ROOT/rec/${USER_NAME}_ソクトク学習記録$(date +%Y_%m%d)までの1週分.png"
 [ -f "$png" ] || e2e_fail "no picture: $(ls "$ROOT/rec")"
 read -r kind w h < <(identify -format '%m %w %h\n' "$png")
