@@ -17,7 +17,10 @@ fi
 source "$(dirname "$0")/lib.sh"
 OUT=$(mkdir -p "$3" && cd "$3" && pwd)
 e2e_init "$1" "$2"
-if [ -n "${SOKUTOKU_SHOTS_NS:-}" ] && mount -t tmpfs tmpfs /home 2>/dev/null; then
+# The tmpfs hides what /home holds, so a build or checkout there keeps the temporary folder instead.
+under_home() { case "$(cd "$1" && pwd -P)/" in /home/*) return 0 ;; esac; return 1; }
+if [ -n "${SOKUTOKU_SHOTS_NS:-}" ] && ! under_home "$BUILD" && ! under_home "$SRC" && ! under_home "$OUT" &&
+    mount -t tmpfs tmpfs /home 2>/dev/null; then
     ROOT=/home/hanako/sokutoku
     mkdir -p /home/hanako
     e2e_install

@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 E2E_ARTIFACTS="$BUILD/e2e-artifacts/test_screenshots" bash "$SRC/tests/e2e/screenshots.sh" "$BUILD" "$SRC" "$OUT" \
     >"$OUT/run.log" 2>&1 || { cat "$OUT/run.log"; fail "the screenshot run failed"; }
-if unshare --user --map-root-user --mount true 2>/dev/null; then
+# A learner's place needs a private mount, and a build and checkout outside /home (which it covers).
+if unshare --user --map-root-user --mount true 2>/dev/null && [[ "$BUILD/" != /home/* && "$SRC/" != /home/* ]]; then
     grep -q 'data root /home/hanako/sokutoku$' "$OUT/run.log" || { cat "$OUT/run.log"; fail "the data root is not a learner's"; }
 fi
 expected="signin quiz chooser chooser-calendar"

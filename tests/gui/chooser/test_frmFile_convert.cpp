@@ -224,14 +224,17 @@ TEST_F(FrmFileConvert, TheCommandRefusesWithAMessageEach)
 // Permissions do not bind root: the commands run in a child that has dropped to an unprivileged user.
 TEST_F(FrmFileConvert, AReadOnlyTextFolderIsReportedAndNothingChanges)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     putFile("memo.txt", kLinuxMemo);
     testsupport::OpenForOthers(inst.root(), {"txt", "txt/memo.txt", "db", "db/tobira.sqlite3", "wav"});
+    const testsupport::ReadOnly readOnly({inst.path("txt")});
     frmFile* f = frmFile::Instance();
     f->Form_Activate();
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
             testsupport::DropPrivileges();
+            EXIT_UNLESS_READ_ONLY(inst.path("txt"));
             msgs.queue({1});
             ASSERT_TRUE(select(f, "memo.txt"));
             f->cmdSelect->click(); // はい, then the failure: no check, no selection

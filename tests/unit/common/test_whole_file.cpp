@@ -78,6 +78,7 @@ TEST(WholeFileWrite, FullDiskKeepsTheOldFileAndSaysSo)
 TEST(WholeFileWrite, FullDiskInPlaceKeepsTheOldBytes)
 {
     SKIP_UNLESS_SMALL_DISK();
+    SKIP_UNLESS_PERMISSIONS_BIND();
     QTemporaryDir dir;
     const QString folder = dir.path() + "/bin";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -91,9 +92,9 @@ TEST(WholeFileWrite, FullDiskInPlaceKeepsTheOldBytes)
             if (!WriteBytes(path, old) || !testsupport::FillDisk(folder))
                 std::_Exit(3);
             QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOther);
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                              QFile::ExeOther);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
             testsupport::DropPrivileges();
+            EXIT_UNLESS_READ_ONLY(folder);
             int bad = 0;
             for (const int size : {8000, 40 * 1024}) {
                 QString reason;

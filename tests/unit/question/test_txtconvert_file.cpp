@@ -84,12 +84,15 @@ TEST_F(ConvertFile, AVanishedFileIsReported)
 // Permissions do not bind root: the conversion runs in a child that has dropped to an unprivileged user.
 TEST_F(ConvertFile, AReadOnlyTextFolderKeepsTheFileAsItWas)
 {
+    SKIP_UNLESS_PERMISSIONS_BIND();
     ASSERT_TRUE(WriteBytes(txt("memo.txt"), kLinux));
     testsupport::OpenForOthers(inst.root(), {"txt", "txt/memo.txt"});
     QFile::setPermissions(txt("memo.txt"), QFile::permissions(txt("memo.txt")) | QFile::WriteOther);
+    const testsupport::ReadOnly readOnly({inst.path("txt")});
     EXPECT_EXIT(
         {
             testsupport::DropPrivileges();
+            EXIT_UNLESS_READ_ONLY(inst.path("txt"));
             const TxtFileConversion r = ConvertTxtFile(txt("memo.txt"), kWhen);
             const QString msg = question::MakeConvertFailedMsg(txt("memo.txt"), r);
             std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
