@@ -86,8 +86,7 @@ e2e_screenshot chooser-history
 # 終了 ends the program with status 0.
 e2e_key "$chooser" alt+q
 e2e_wait_exit "$APP_PID" 60
-wait "$APP_PID" && status=0 || status=$?
-[ "$status" = 0 ] || e2e_fail "exit status $status after 終了"
+e2e_expect_status "$APP_PID" 0
 trace=$(latest_trace) || e2e_fail "trace log fails its check codes"
 [ "$(grep -c '■frmFile.Form_Load$' <<<"$trace")" = 1 ] || e2e_fail "Form_Load not written once: $trace"
 [ "$(grep -c '■frmFile.cmdSelect_Click$' <<<"$trace")" = 2 ] || e2e_fail "cmdSelect_Click not written twice: $trace"
@@ -99,8 +98,7 @@ done
 sign_in
 e2e_key "$chooser" alt+F4 # the window manager closes it, as the close box does
 e2e_wait_exit "$APP_PID" 60
-wait "$APP_PID" && status=0 || status=$?
-[ "$status" = 0 ] || e2e_fail "exit status $status after closing the chooser"
+e2e_expect_status "$APP_PID" 0
 trace=$(latest_trace) || e2e_fail "trace log fails its check codes"
 [ "$(grep -c '■frmFile.cmdEnd_Click$' <<<"$trace")" = 1 ] || e2e_fail "closing was not written as 終了 once: $trace"
 ! grep -q '■frmFile.cmdCancel_Click$' <<<"$trace" || e2e_fail "closing at the first choice was written as ｷｬﾝｾﾙ"

@@ -68,8 +68,7 @@ e2e_wait_for 30 "blank 4 revealed by the double-click" pixel_is "$blank4_x" "$bl
 
 e2e_key "$quiz" alt+F4
 e2e_wait_exit "$APP_PID" 60
-wait "$APP_PID" && status=0 || status=$?
-[ "$status" = 0 ] || e2e_fail "exit status $status"
+e2e_expect_status "$APP_PID" 0
 
 rows=$(sqlite3 -separator '|' "$DB" "select file_name, num_answer, dt_end is not null from t_tobira where user_name='$USER_NAME'")
 [ "$rows" = "$FILE|5|1" ] || e2e_fail "study records: $rows"
